@@ -596,7 +596,9 @@ long SqliteStore::LoadSqlFile(const std::string& file) {
             head = def->BaseName();
             start = q;
         }
-        if (sqlite3_prepare_v2(db_, start, static_cast<int>(end - start), &raw, &tail) != SQLITE_OK)
+        // The text is prepared in place up to its terminating NUL: a length short of the NUL
+        // makes SQLite copy the whole rest of the file for every statement.
+        if (sqlite3_prepare_v2(db_, start, -1, &raw, &tail) != SQLITE_OK)
             throw FtfError("Оператор " + std::to_string(number) + " файла " + file + ": " + sqlite3_errmsg(db_));
         Stmt s;
         s.s = raw;
