@@ -135,6 +135,13 @@ bool FileStamp(const std::string& file, long long& size, long long& mtime) {
     return true;
 }
 
+// Why a table lacking required columns is refused, for the notes and the opening's message.
+std::string MissingFieldsText(const std::vector<std::string>& missing) {
+    std::string out = "нет обязательных полей ";
+    for (std::size_t i = 0; i < missing.size(); ++i) out += (i ? ", " : "") + missing[i];
+    return out;
+}
+
 TableSchema StoredSchema(const StoredTableDef& def) {
     TableSchema s;
     s.name = def.view.name;
@@ -302,7 +309,7 @@ SqliteStore::SqliteStore(const std::string& folder, DbAlias alias) : folder_(fol
         Exec("PRAGMA synchronous=NORMAL");
         Exec("CREATE TABLE IF NOT EXISTS ftf_source (tbl TEXT PRIMARY KEY, file TEXT, size INTEGER, mtime INTEGER)");
         for (const auto& def : AllTableDefs())
-            if (def.alias == alias_ && HasTable(def)) EnsureColumns(def);
+            if (def.alias == alias_ && HasTable(def)) CheckColumns(def);
         backend_ = std::make_unique<Backend_>(db_);
         OpenImports();
     } catch (...) {
@@ -372,15 +379,24 @@ void SqliteStore::CreateTable(const StoredTableDef& def) {
     CreateIndexes(def);
 }
 
-void SqliteStore::EnsureColumns(const StoredTableDef& def) {
-    std::set<std::string> have;
+void SqliteStore::CheckColumns(const StoredTableDef& def) {
+    std::vector<std::string> have;
     {
         Stmt s(db_, "PRAGMA table_info(" + SqlQuote(def.BaseName()) + ")");
         while (sqlite3_step(s.s) == SQLITE_ROW)
-            have.insert(UpperCase(reinterpret_cast<const char*>(sqlite3_column_text(s.s, 1))));
+            have.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s.s, 1)));
     }
+    // A required column is never added here: the table would then open with blanks in it.
+    const std::vector<std::string> missing = def.view.MissingRequired(have);
+    if (!missing.empty()) {
+        importErrors_[def.BaseName()] = MissingFieldsText(missing);
+        notes_.push_back(def.view.name + ": " + MissingFieldsText(missing));
+        return;
+    }
+    std::set<std::string> upper;
+    for (const auto& h : have) upper.insert(UpperCase(h));
     for (const auto& f : def.StoredFields())
-        if (!have.count(UpperCase(f.name)))
+        if (!upper.count(UpperCase(f.name)))
             Exec("ALTER TABLE " + SqlQuote(def.BaseName()) + " ADD COLUMN " + SqlQuote(f.name) + " " + SqlType(f.type));
 }
 
@@ -405,8 +421,17 @@ void SqliteStore::ImportParadoxFile(const StoredTableDef& def, const std::string
     for (std::size_t c = 0; c < stored.size(); ++c)
         for (std::size_t k = 0; k < px.fields.size(); ++k)
             if (SameFieldName(px.fields[k].name, stored[c].name)) { from[c] = static_cast<int>(k); break; }
+    std::vector<std::string> present;
+    for (const auto& f : px.fields) present.push_back(f.name);
+    // Another program's table under a catalogue name is refused; the store keeps what it held.
+    const std::vector<std::string> missing = def.view.MissingRequired(present);
+    if (!missing.empty()) throw FtfError(MissingFieldsText(missing));
     const std::string tname = def.view.name;
     for (const auto& n : px.notes) notes_.push_back(tname + ": " + n);
+    std::string blank;  // the view's optional columns the file does not have
+    for (std::size_t c = 0; c < stored.size(); ++c)
+        if (from[c] < 0 && def.view.FindField(stored[c].name) >= 0) blank += (blank.empty() ? "" : ", ") + stored[c].name;
+    if (!blank.empty()) notes_.push_back(tname + ": нет полей " + blank + "; их значения пусты");
 
     TableData converter(StoredSchema(def));  // converts the file's values to the field types
     Backend_& tx = *backend_;
@@ -473,6 +498,14 @@ int SqliteStore::ImportParadoxDir(const std::string& paradoxDir, bool onlyChange
         }
     }
     return imported;
+}
+
+std::vector<std::string> SqliteStore::AbsentParadoxTables(const std::string& paradoxDir) const {
+    const auto files = FilesByUpperName(paradoxDir);
+    std::vector<std::string> out;
+    for (const auto& def : AllTableDefs())
+        if (def.alias == alias_ && !files.count(UpperCase(def.view.name))) out.push_back(def.view.name);
+    return out;
 }
 
 void SqliteStore::OpenImports() {

@@ -45,6 +45,9 @@ public:
     /// left alone. Returns the number of tables imported; failures are noted and remembered per
     /// table (ImportError).
     int ImportParadoxDir(const std::string& paradoxDir, bool onlyChanged);
+    /// The tables of this store's alias that have no Paradox file in `paradoxDir` (names
+    /// compared without case), in opening order.
+    std::vector<std::string> AbsentParadoxTables(const std::string& paradoxDir) const;
     /// Imports one Paradox file as table `def`, replacing its rows. Throws FtfError.
     void ImportParadoxFile(const StoredTableDef& def, const std::string& file);
     /// The reason the last import of a table failed ("" when it did not).
@@ -69,7 +72,9 @@ public:
 private:
     class Backend_;
     void Exec(const std::string& sql);
-    void EnsureColumns(const StoredTableDef& def);
+    /// Refuses a stored table that lacks a required column (remembered as its import error) and
+    /// adds the optional columns it lacks.
+    void CheckColumns(const StoredTableDef& def);
     void CreateTableSql(const StoredTableDef& def);
     void CreateIndexes(const StoredTableDef& def);
     void RecordSource(const StoredTableDef& def, const std::string& file, long long size, long long mtime);

@@ -69,6 +69,11 @@ int Import(const Args& a) {
     int imported = store.ImportParadoxDir(from, false);
     bool failed = false;
     for (std::size_t i = before; i < store.Notes().size(); ++i) std::fprintf(stderr, "%s\n", store.Notes()[i].c_str());
+    // Said now, not first when the folder is opened: the import is where the supplier's set is checked.
+    for (const std::string& table : store.AbsentParadoxTables(from)) {
+        std::fprintf(stderr, "Таблица %s не найдена в папке %s\n", table.c_str(), from.c_str());
+        failed = true;
+    }
     for (const auto& def : ftf::AllTableDefs())
         if (def.alias == ftf::DbAlias::Catalog && !store.ImportError(def).empty()) failed = true;
     // The shared settings live beside the catalogue tables.

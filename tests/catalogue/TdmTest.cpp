@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "StorageFixture.h"
 #include "catalogue/SqliteStore.h"
@@ -267,4 +269,72 @@ TEST(TdmOpen, ConnectionToAMissingFolderRaises) {
     EXPECT_FALSE(dm.OpenDataSet(dm.T_Color()));
     ASSERT_EQ(Errors(p).size(), 1u);
     EXPECT_EQ(Errors(p)[0].rfind("Ошибка открытия файла [COLORSET.DB]\r\n(", 0), 0u);
+}
+
+// Another program's table dropped in under a catalogue name is refused, with its name and the
+// fields it lacks, as a missing table is; a table that lacks only columns the program never
+// needs still opens, those columns blank and named in a note.
+TEST(TdmOpen, ForeignTableIsRefusedAndMissingOptionalColumnsAreNoted) {
+    Folders f;
+    test::WriteEmptyCatalogue(f.catalog, {"SysProf.DB", "Catalog.DB"});
+    WriteParadoxFromDescription(f.catalog + "/SysProf.DB", "Code:A10;Descr:A40\nX1|чужая таблица\n");
+    auto fields = test::ParadoxFieldsOf(*FindTableDef("Catalog.DB"), false);
+    std::vector<std::string> row;
+    for (auto it = fields.begin(); it != fields.end();) {
+        if (it->name == "Article") {
+            it = fields.erase(it);
+            continue;
+        }
+        row.push_back(it->name == "ID" ? "A1" : it->name == "Name" ? "Петля" : "");
+        ++it;
+    }
+    WriteParadoxTable(f.catalog + "/Catalog.DB", fields, {row});
+
+    ScriptedPrompter p;
+    ScopedPrompter guard(p);
+    TDM dm;
+    dm.ConfigureDatabases(f.catalog, f.registry, f.report);
+    EXPECT_EQ(dm.OpenCatalog(), 1);
+    ASSERT_EQ(Errors(p).size(), 1u);
+    EXPECT_EQ(Errors(p)[0], "Ошибка открытия файла [SysProf.DB]\r\n(нет обязательных полей SchlSysID, FurnSysID, Name)");
+    EXPECT_FALSE(dm.T_SysProf().IsOpen());
+
+    ASSERT_TRUE(dm.T_Catalog().IsOpen());
+    ASSERT_TRUE(dm.T_Catalog().Locate("ID", Value("A1")));
+    EXPECT_EQ(dm.T_Catalog().AsText("Name"), "Петля");
+    EXPECT_EQ(dm.T_Catalog().AsText("Article"), "");
+    const auto& notes = dm.DB_Catalog.GetStore()->Notes();
+    auto noted = [&notes](const std::string& text) {
+        return std::find(notes.begin(), notes.end(), text) != notes.end();
+    };
+    EXPECT_TRUE(noted("Catalog.DB: нет полей Article; их значения пусты"));
+    EXPECT_TRUE(noted("SysProf.DB: нет обязательных полей SchlSysID, FurnSysID, Name"));
+}
+
+// A database table without a required column (FrnArt without CatalogID) is refused when the
+// folder opens, instead of giving empty articles to the calculation; a missing optional
+// column is added, blank.
+TEST(TdmOpen, StoredTableWithoutARequiredColumnIsRefused) {
+    Folders f;
+    const std::string sql = f.root.Str() + "/empty.sql";
+    std::ofstream(sql) << "-- no rows\n";
+    {
+        SqliteStore s(f.catalog, DbAlias::Catalog);
+        s.LoadSqlFile(sql);
+        for (const char* drop : {"DROP INDEX \"FrnArt_pk\"", "ALTER TABLE \"FrnArt\" DROP COLUMN \"CatalogID\"",
+                                 "ALTER TABLE \"Catalog\" DROP COLUMN \"CommonUse\""})
+            ASSERT_EQ(sqlite3_exec(s.Handle(), drop, nullptr, nullptr, nullptr), SQLITE_OK) << drop;
+    }
+    ScriptedPrompter p;
+    ScopedPrompter guard(p);
+    TDM dm;
+    dm.ConfigureDatabases(f.catalog, f.registry, f.report);
+    EXPECT_EQ(dm.OpenCatalog(), 1);
+    ASSERT_EQ(Errors(p).size(), 1u);
+    EXPECT_EQ(Errors(p)[0], "Ошибка открытия файла [FrnArt.DB]\r\n(нет обязательных полей CatalogID)");
+    EXPECT_TRUE(dm.T_Catalog().IsOpen());
+    sqlite3_stmt* st = nullptr;
+    auto* store = static_cast<SqliteStore*>(dm.DB_Catalog.GetStore());
+    EXPECT_EQ(sqlite3_prepare_v2(store->Handle(), "SELECT \"CommonUse\" FROM \"Catalog\"", -1, &st, nullptr), SQLITE_OK);
+    sqlite3_finalize(st);
 }

@@ -26,14 +26,17 @@ protected:
         // A few supplier tables; the others are missing, which the opening reports.
         ftf::WriteParadoxFromDescription((dir / "px/COLORSET.DB").string(), "Color:A10;Name:A30\n01|Белый\n02|Коричневый\n");
         ftf::WriteParadoxFromDescription((dir / "px/Currency.DB").string(),
-                                         "ID:S;Name:A5;Value:#4;Dec:S\n1|RUB|1|2\n2|EUR|95.1234|2\n");
+                                         "ID:S;Name:A5;Value:#4;Dec:S;Nominative:A35;Genitive:A35;GenitivePlural:A35;"
+                                         "Gender:S\n1|RUB|1|2||||\n2|EUR|95.1234|2||||\n");
         ftf::WriteParadoxFromDescription((dir / "px/catalog.db").string(),
-                                         "ID:A30;Name:A100;Price:$;Currency:S;MinTrade:#2;GOST:A40;Virtual:S\n"
-                                         "A1|Петля|12.3456|2|2.5|ГОСТ 1|1\n"
-                                         "A2|Ручка\tбелая||1|||\n"
-                                         "B1|Замок|-0.5|9|-1.25||0\n");
+                                         "ID:A30;Name:A100;Price:$;Currency:S;MinTrade:#2;GOST:A40;Virtual:S;"
+                                         "ProdArticle:A20;ProdArticle2:A20;UseArticle:S;Unit:A10;PriceGrp:S\n"
+                                         "A1|Петля|12.3456|2|2.5|ГОСТ 1|1|||||\n"
+                                         "A2|Ручка\tбелая||1||||||||\n"
+                                         "B1|Замок|-0.5|9|-1.25||0|||||\n");
         ftf::WriteParadoxFromDescription((dir / "px/ParamList.DB").string(),
-                                         "ID:I;Name:A30;DornMass:#1\n50|вне|1\n100|Фальц|0\n250|Дорн|7.5\n600|вне|2\n");
+                                         "ID:I;Name:A30;DornMass:#1;FalzLuft:S;FalzSize:S;FalzPos:S;StulpType:S;OpenType:S\n"
+                                         "50|вне|1|||||\n100|Фальц|0|||||\n250|Дорн|7.5|||||\n600|вне|2|||||\n");
         std::ofstream(dir / "px/ftfurniture.ini") << "[Firm]\n";
     }
     // Runs `ftf catalog args…`.
@@ -50,7 +53,9 @@ protected:
 
 TEST_F(CatalogCli, ImportThenListAndQuery) {
     RunResult imp = Run({"import", P("px"), "--into", P("db")});
-    EXPECT_EQ(imp.status, 0) << imp.err;
+    EXPECT_EQ(imp.status, 2) << imp.err;  // the tables the folder lacks are named
+    EXPECT_NE(imp.err.find("Таблица FrnSet.DB не найдена в папке " + P("px") + "\n"), std::string::npos) << imp.err;
+    EXPECT_EQ(imp.err.find("Таблица COLORSET.DB не найдена"), std::string::npos) << imp.err;
     EXPECT_TRUE(fs::exists(proc.Root() / "db/FTFurniture.ini"));
 
     RunResult tables = Run({"tables", "--catalog", P("db")});
@@ -95,4 +100,18 @@ TEST_F(CatalogCli, LoadSqlBuildsACatalogue) {
     RunResult bad = Run({"load-sql", P("bad.sql"), "--into", P("demo")});
     EXPECT_EQ(bad.status, 1);
     EXPECT_EQ(Run({"query", "T_Color", "--catalog", P("demo")}).out, "Color\tName\n07\tСеребро\n");
+}
+
+// Another program's table under a catalogue name is refused at import with its name and the
+// fields it lacks, and the catalogue then reports it as it reports a missing table.
+TEST_F(CatalogCli, ImportRefusesAForeignTableNamingTheMissingFields) {
+    ftf::WriteParadoxFromDescription(P("px/SysProf.DB"), "Code:A10;Descr:A40\nX1|чужая таблица\n");
+    RunResult imp = Run({"import", P("px"), "--into", P("db")});
+    EXPECT_EQ(imp.status, 2);
+    EXPECT_NE(imp.err.find("SysProf.DB: нет обязательных полей SchlSysID, FurnSysID, Name\n"), std::string::npos) << imp.err;
+
+    RunResult tables = Run({"tables", "--catalog", P("db")});
+    EXPECT_EQ(tables.status, 2);
+    EXPECT_NE(tables.err.find("Ошибка открытия файла [SysProf.DB]"), std::string::npos) << tables.err;
+    EXPECT_EQ(tables.out.find("T_SysProf"), std::string::npos) << tables.out;
 }
