@@ -286,6 +286,14 @@ std::string SqliteStore::CacheLocationFor(const std::string& folder) {
     return CacheHome() + "/fentorn/catalog/" + hex;
 }
 
+bool SqliteStore::HoldsCatalogue(const std::string& folder) {
+    const auto files = FilesByUpperName(folder);
+    if (files.count(UpperCase(kDbName))) return true;
+    for (const auto& def : AllTableDefs())
+        if (def.alias == DbAlias::Catalog && files.count(UpperCase(def.view.name))) return true;
+    return false;
+}
+
 SqliteStore::SqliteStore(const std::string& folder, DbAlias alias) : folder_(folder), alias_(alias) {
     std::error_code ec;
     if (folder.empty() || !fs::is_directory(folder, ec))

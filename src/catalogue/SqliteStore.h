@@ -68,6 +68,9 @@ public:
 
     /// Where the database of a catalogue folder lives when the folder cannot be written.
     static std::string CacheLocationFor(const std::string& folder);
+    /// True when `folder` holds a catalogue: a catalogue database or a supplier's Paradox table
+    /// of the catalogue. Nothing is created.
+    static bool HoldsCatalogue(const std::string& folder);
 
 private:
     class Backend_;

@@ -14,6 +14,7 @@
 #include "catalogue/Tdm.h"
 #include "cli/CliArgs.h"
 #include "cli/CliCatalog.h"
+#include "cli/CliSession.h"
 #include "cli/Command.h"
 #include "common/Cp1251.h"
 #include "common/Error.h"
@@ -32,15 +33,16 @@ const char kHelp[] =
     "  ftf catalog load-sql ФАЙЛ --into ПАПКА\n"
     "      загружает каталог из файла операторов INSERT (UTF-8); таблицы из файла\n"
     "      заменяются целиком\n"
-    "  ftf catalog tables [--catalog ПАПКА | --config ИМЯ]\n"
+    "  ftf catalog tables [--catalog ПАПКА [--server ПАПКА] | --config ИМЯ]\n"
     "      каждый набор данных каталога, табуляция, число записей под его постоянным фильтром\n"
-    "  ftf catalog query НАБОР [--catalog ПАПКА | --config ИМЯ] [--registry ПАПКА]\n"
-    "                   [--filter ВЫРАЖЕНИЕ]\n"
+    "  ftf catalog query НАБОР [--catalog ПАПКА [--server ПАПКА] | --config ИМЯ]\n"
+    "                   [--registry ПАПКА] [--filter ВЫРАЖЕНИЕ]\n"
     "                   [--fields ПОЛЕ,ПОЛЕ,...]\n"
     "      записи набора (T_FrnArt, или таблица FrnArt.DB / FrnArt) в его порядке:\n"
     "      строка заголовка и строки значений через табуляцию (UTF-8); числа с «.»,\n"
     "      даты дд.мм.гггг, логические 1/0; табуляция и переводы строк в тексте\n"
-    "      пишутся как \\t, \\n, \\r. T_OrderList читается из папки --registry.\n"
+    "      пишутся как \\t, \\n, \\r. T_OrderList читается из папки --registry,\n"
+    "      без неё — из папки реестра сервера или конфигурации.\n"
     "Без --catalog берётся папка каталога конфигурации --config (по умолчанию — конфигурации\n"
     "по умолчанию, иначе «Демо»).\n"
     "Папка каталога открывается так же, как при запуске программы: изменившиеся таблицы\n"
@@ -99,14 +101,22 @@ int LoadSql(const Args& a) {
     return 0;
 }
 
-// Opens the catalogue as the program does at start-up; returns the number of tables that failed.
-int OpenCatalogue(ftf::TDM& dm, const Args& a) {
-    auto option = [&a](const char* name) {
-        auto it = a.options.find(name);
-        return it == a.options.end() ? std::string() : it->second;
-    };
-    return ftf::cli::OpenCliCatalogue(dm, option("--catalog"), option("--config"));
+std::string Option(const Args& a, const char* name) {
+    auto it = a.options.find(name);
+    return it == a.options.end() ? std::string() : it->second;
 }
+
+// The session options every command takes.
+ftf::cli::SessionOptions Session(const Args& a) {
+    ftf::cli::SessionOptions o;
+    o.config = Option(a, "--config");
+    o.catalog = Option(a, "--catalog");
+    o.server = Option(a, "--server");
+    return o;
+}
+
+// Opens the catalogue as the program does at start-up; returns the number of tables that failed.
+int OpenCatalogue(ftf::TDM& dm, const Args& a) { return ftf::cli::OpenCliCatalogue(dm, Session(a)); }
 
 int Tables(const Args& a) {
     if (!a.positional.empty()) throw FtfError("Лишний параметр " + a.positional[0]);
@@ -126,7 +136,11 @@ int Query(const Args& a) {
     if (!t) throw FtfError("Неизвестный набор данных " + a.positional[0]);
     int failed = 0;
     if (t == &dm.T_OrderList()) {
-        dm.ConfigureDatabase(dm.DB_Registry, Required(a, "--registry"));
+        // The register of --server or of the configuration, unless --registry names its folder.
+        std::string registry = Option(a, "--registry");
+        if (registry.empty()) registry = ftf::cli::SessionPaths(Session(a)).RegistryDir;  // none for --catalog alone
+        if (registry.empty()) throw FtfError("Не указан параметр --registry");
+        dm.ConfigureDatabase(dm.DB_Registry, registry);
         if (!dm.OpenDataSet(*t)) return 1;
     } else {
         failed = OpenCatalogue(dm, a);
@@ -156,8 +170,9 @@ int Run(const std::vector<std::string>& args) {
         }
     if (verb == "import") return Import(ParseNamedArgs(rest, {"--into"}));
     if (verb == "load-sql") return LoadSql(ParseNamedArgs(rest, {"--into"}));
-    if (verb == "tables") return Tables(ParseNamedArgs(rest, {"--catalog", "--config"}));
-    if (verb == "query") return Query(ParseNamedArgs(rest, {"--catalog", "--config", "--registry", "--filter", "--fields"}));
+    if (verb == "tables") return Tables(ParseNamedArgs(rest, {"--catalog", "--config", "--server"}));
+    if (verb == "query")
+        return Query(ParseNamedArgs(rest, {"--catalog", "--config", "--server", "--registry", "--filter", "--fields"}));
     throw FtfError("Неизвестная команда каталога «" + verb + "»; справка: ftf catalog --help");
 }
 

@@ -115,3 +115,40 @@ TEST_F(CatalogCli, ImportRefusesAForeignTableNamingTheMissingFields) {
     EXPECT_NE(tables.err.find("Ошибка открытия файла [SysProf.DB]"), std::string::npos) << tables.err;
     EXPECT_EQ(tables.out.find("T_SysProf"), std::string::npos) << tables.out;
 }
+
+// Every catalogue verb that reads a catalogue takes the session options of the other commands;
+// with --server the register is that server's.
+TEST_F(CatalogCli, ReadingVerbsTakeTheSessionOptions) {
+    ftf::WriteParadoxFromDescription(P("px/PriceGrp.DB"), "GroupID:S;Name:A20;Reduce_1:#2\n");  // for the price
+    ASSERT_EQ(Run({"import", P("px"), "--into", P("db")}).status, 2);
+    fs::create_directories(proc.Root() / "srv/Registry");
+    struct Case { std::vector<std::string> args; int status; std::string out; };
+    const Case cases[] = {
+        {{"tables", "--catalog", P("db"), "--server", P("srv")}, 2, "T_Color\t2\n"},
+        {{"query", "T_Color", "--server=" + P("srv"), "--catalog", P("db")}, 2, "Color\tName\n01\tБелый\n"},
+        {{"query", "T_OrderList", "--catalog", P("db"), "--server", P("srv"), "--fields", "No"}, 0, "No\n"},
+        {{"price", "A1", "--catalog", P("db"), "--server", P("srv"), "--currency", "2"}, 0, "12.3456\n"},
+    };
+    for (const Case& c : cases) {
+        RunResult r = Run(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args[0] << ": " << r.err;
+        EXPECT_EQ(r.out.substr(0, c.out.size()), c.out) << c.args[0];
+    }
+}
+
+// A folder named by mistake is not turned into an empty catalogue: the command says that the
+// folder holds none and leaves it as it was.
+TEST_F(CatalogCli, AFolderWithoutACatalogueIsRefusedAndLeftEmpty) {
+    const std::string empty = proc.MakeDir("empty");
+    const std::vector<std::string> verbs[] = {
+        {"tables", "--catalog", empty},
+        {"query", "T_Color", "--catalog", empty},
+        {"price", "A1", "--catalog", empty, "--currency", "1"},
+    };
+    for (const auto& args : verbs) {
+        RunResult r = Run(args);
+        EXPECT_EQ(r.status, 1) << args[0];
+        EXPECT_NE(r.err.find("В папке " + empty + " нет каталога"), std::string::npos) << args[0] << ": " << r.err;
+        EXPECT_TRUE(fs::is_empty(empty)) << args[0];
+    }
+}
