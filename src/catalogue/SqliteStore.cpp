@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -286,6 +288,11 @@ std::string SqliteStore::CacheLocationFor(const std::string& folder) {
     return CacheHome() + "/fentorn/catalog/" + hex;
 }
 
+std::string SqliteStore::DatabasePath(const std::string& folder, DbAlias alias) {
+    const bool here = alias != DbAlias::Catalog || FolderWritable(folder);
+    return (here ? folder : CacheLocationFor(folder)) + "/" + kDbName;
+}
+
 bool SqliteStore::HoldsCatalogue(const std::string& folder) {
     const auto files = FilesByUpperName(folder);
     if (files.count(UpperCase(kDbName))) return true;
@@ -298,13 +305,12 @@ SqliteStore::SqliteStore(const std::string& folder, DbAlias alias) : folder_(fol
     std::error_code ec;
     if (folder.empty() || !fs::is_directory(folder, ec))
         throw FtfError("Папка базы данных " + std::string(AliasName(alias)) + " не найдена: " + folder);
-    std::string dir = folder;
-    if (alias == DbAlias::Catalog && !FolderWritable(folder)) {
-        dir = CacheLocationFor(folder);
+    dbPath_ = DatabasePath(folder, alias);
+    const std::string dir = fs::path(dbPath_).parent_path().string();
+    if (dir != folder) {
         fs::create_directories(dir, ec);
         if (ec) throw FtfError("Не удалось создать папку " + dir + "\r\n(" + ec.message() + ")");
     }
-    dbPath_ = dir + "/" + kDbName;
     if (sqlite3_open_v2(dbPath_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         std::string msg = db_ ? sqlite3_errmsg(db_) : "нет памяти";
         sqlite3_close(db_);
@@ -584,7 +590,45 @@ void SqliteStore::EmptyTable(const StoredTableDef& def) {
 
 TableBackend& SqliteStore::Backend() { return *backend_; }
 
+void SqliteStore::CheckLoadedRows(const StoredTableDef& def, const std::string& file,
+                                  const std::vector<std::pair<std::int64_t, int>>& statementEnds) {
+    const std::vector<FieldDef> stored = def.StoredFields();
+    TableData converter(StoredSchema(def));
+    std::string cols = "rowid";
+    for (const auto& f : stored) cols += "," + SqlQuote(f.name);
+    Stmt s(db_, "SELECT " + cols + " FROM " + SqlQuote(def.BaseName()) + " ORDER BY rowid");
+    while (sqlite3_step(s.s) == SQLITE_ROW) {
+        const std::int64_t rowid = sqlite3_column_int64(s.s, 0);
+        for (std::size_t c = 0; c < stored.size(); ++c) {
+            const Value v = ColumnValue(s.s, static_cast<int>(c) + 1);
+            std::string error;
+            try {
+                converter.Coerce(static_cast<int>(c), v, false);
+                // The opening would cut a fraction off silently; a loaded catalogue holds whole numbers there.
+                if (IsIntegerType(stored[c].type) && v.kind() == Value::Kind::Real && v.AsReal() != std::floor(v.AsReal()))
+                    error = "Значение «" + v.AsText() + "» не является целым числом для поля [" + stored[c].name +
+                            "] таблицы [" + def.view.name + "]";
+            } catch (const FtfError& e) {
+                error = e.what();
+            }
+            if (error.empty()) continue;
+            // The statement that inserted the row: the first whose last row is at or after it.
+            auto at = std::lower_bound(statementEnds.begin(), statementEnds.end(), std::make_pair(rowid, 0));
+            const std::string number = at == statementEnds.end() ? "?" : std::to_string(at->second);
+            throw FtfError("Оператор " + number + " файла " + file + " (" + def.BaseName() + "): " + error);
+        }
+    }
+}
+
+void SqliteStore::CheckSqlFile(const std::string& file) {
+    std::error_code ec;
+    if (fs::is_directory(file, ec)) throw FtfError("Вместо файла SQL указана папка: " + file);
+    if (!fs::exists(file, ec)) throw FtfError("Файл не найден: " + file);
+    if (!fs::is_regular_file(file, ec)) throw FtfError("Файл " + file + " не является обычным файлом");
+}
+
 long SqliteStore::LoadSqlFile(const std::string& file) {
+    CheckSqlFile(file);
     std::ifstream in(file, std::ios::binary);
     if (!in) throw FtfError("Файл не найден: " + file);
     std::stringstream ss;
@@ -596,6 +640,8 @@ long SqliteStore::LoadSqlFile(const std::string& file) {
         if (def.alias == DbAlias::Catalog) CreateTable(def);
     backend_->Forget();
     std::set<std::string> emptied;
+    // Per table, the last row id each statement inserted, with the statement's number.
+    std::map<std::string, std::vector<std::pair<std::int64_t, int>>> statementEnds;
     long rows = 0;
     int number = 0;
     const char* p = text.c_str();
@@ -648,8 +694,14 @@ long SqliteStore::LoadSqlFile(const std::string& file) {
         int rc = sqlite3_step(raw);
         if (rc != SQLITE_DONE)
             throw FtfError("Оператор " + std::to_string(number) + " файла " + file + " (" + head + "): " + sqlite3_errmsg(db_));
-        rows += sqlite3_changes(db_);
+        const int changed = sqlite3_changes(db_);
+        if (changed > 0) statementEnds[head].emplace_back(sqlite3_last_insert_rowid(db_), number);
+        rows += changed;
     }
+    // Checked against the fields' types and ranges once every row is in: a value the catalogue
+    // would refuse when it opens (text in a number field, 1e999, a small integer out of range)
+    // refuses the whole load instead.
+    for (const auto& t : emptied) CheckLoadedRows(*FindTableDef(t), file, statementEnds[t]);
     for (const auto& t : emptied) RecordSource(*FindTableDef(t), "sql:" + file, -1, -1);
     tx.Commit();
     return rows;

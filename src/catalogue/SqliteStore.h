@@ -10,6 +10,7 @@
 // starts with an empty one. A catalogue folder that cannot be written keeps its database in
 // $XDG_CACHE_HOME/fentorn/catalog/<hash of the folder's path>/.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -56,8 +57,10 @@ public:
     /// Runs a file of INSERT statements (UTF-8; `INSERT INTO "FrnArt" ("ID",...) VALUES (...);`)
     /// in one transaction: every catalogue table is created when missing, and each table the
     /// file inserts into is emptied before its first row. Any other kind of statement, an
-    /// unknown table or a failing statement rolls everything back and throws FtfError naming
-    /// the statement. Returns the number of rows inserted.
+    /// unknown table, a failing statement or a value its field refuses (checked as the opening
+    /// checks it; a fraction in a whole-number field too) rolls everything back and throws
+    /// FtfError naming the statement; so does a file that is no regular file. Returns the
+    /// number of rows inserted.
     long LoadSqlFile(const std::string& file);
 
     /// Creates the table (empty) when the store does not hold it yet.
@@ -68,6 +71,12 @@ public:
 
     /// Where the database of a catalogue folder lives when the folder cannot be written.
     static std::string CacheLocationFor(const std::string& folder);
+    /// The database file of the store of `folder`: in the folder, or in the cache location when
+    /// a catalogue folder cannot be written. Nothing is created.
+    static std::string DatabasePath(const std::string& folder, DbAlias alias);
+    /// Throws FtfError saying why `file` cannot be loaded as SQL: missing, a folder, or no
+    /// regular file.
+    static void CheckSqlFile(const std::string& file);
     /// True when `folder` holds a catalogue: a catalogue database or a supplier's Paradox table
     /// of the catalogue. Nothing is created.
     static bool HoldsCatalogue(const std::string& folder);
@@ -80,6 +89,10 @@ private:
     void CheckColumns(const StoredTableDef& def);
     void CreateTableSql(const StoredTableDef& def);
     void CreateIndexes(const StoredTableDef& def);
+    /// Throws FtfError naming the statement of the first stored row of `def` whose value its
+    /// field refuses; `statementEnds` holds each statement's last row id and number.
+    void CheckLoadedRows(const StoredTableDef& def, const std::string& file,
+                         const std::vector<std::pair<std::int64_t, int>>& statementEnds);
     void RecordSource(const StoredTableDef& def, const std::string& file, long long size, long long mtime);
     void OpenImports();
 

@@ -93,10 +93,23 @@ int Import(const Args& a) {
 int LoadSql(const Args& a) {
     if (a.positional.size() != 1) throw FtfError("Укажите один файл SQL");
     const std::string into = Required(a, "--into");
+    ftf::SqliteStore::CheckSqlFile(a.positional[0]);
+    // A refused load leaves nothing behind: neither a new folder nor a new, empty database.
     std::error_code ec;
+    const bool hadFolder = fs::exists(into, ec);
     fs::create_directories(into, ec);
-    ftf::SqliteStore store(into, ftf::DbAlias::Catalog);
-    long rows = store.LoadSqlFile(a.positional[0]);
+    const std::string db = ftf::SqliteStore::DatabasePath(into, ftf::DbAlias::Catalog);
+    const bool hadDb = fs::exists(db, ec);
+    long rows = 0;
+    try {
+        ftf::SqliteStore store(into, ftf::DbAlias::Catalog);
+        rows = store.LoadSqlFile(a.positional[0]);
+    } catch (...) {
+        if (!hadDb)
+            for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(db + suffix, ec);
+        if (!hadFolder) fs::remove(into, ec);
+        throw;
+    }
     std::printf("Загружено записей: %ld\n", rows);
     return 0;
 }

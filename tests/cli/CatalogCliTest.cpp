@@ -152,3 +152,25 @@ TEST_F(CatalogCli, AFolderWithoutACatalogueIsRefusedAndLeftEmpty) {
         EXPECT_TRUE(fs::is_empty(empty)) << args[0];
     }
 }
+
+// A load that is refused, for a value the catalogue would refuse to open or for a folder given
+// as the file, changes nothing: an existing catalogue stays as it was, a new folder is not made.
+TEST_F(CatalogCli, RefusedLoadLeavesNothingBehind) {
+    std::ofstream(P("cat.sql")) << "INSERT INTO \"COLORSET\" (\"Color\",\"Name\") VALUES ('07','Серебро');\n";
+    ASSERT_EQ(Run({"load-sql", P("cat.sql"), "--into", P("demo")}).status, 0);
+    std::ofstream(P("bad.sql")) << "INSERT INTO \"COLORSET\" (\"Color\",\"Name\") VALUES ('08','Золото');\n"
+                                << "INSERT INTO \"FrnSet\" (\"ID\",\"Item\",\"FFBMin\") VALUES ('K','E','широкий');\n";
+    struct Case { std::string file, into, message; };
+    const Case cases[] = {
+        {P("bad.sql"), P("demo"), "Оператор 2 файла " + P("bad.sql") + " (FrnSet): Значение «широкий» не является числом"},
+        {P("bad.sql"), P("fresh"), "Оператор 2 файла"},
+        {P("px"), P("fresh"), "Вместо файла SQL указана папка: " + P("px")},
+    };
+    for (const Case& c : cases) {
+        RunResult r = Run({"load-sql", c.file, "--into", c.into});
+        EXPECT_EQ(r.status, 1) << c.into;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+    EXPECT_FALSE(fs::exists(P("fresh")));
+    EXPECT_EQ(Run({"query", "T_Color", "--catalog", P("demo")}).out, "Color\tName\n07\tСеребро\n");
+}
