@@ -8,7 +8,15 @@
 // differs (size or modification time) from the one last imported; a register or report folder
 // imports its OrderLst.DB / Report.db once, when its store has no such table yet, and otherwise
 // starts with an empty one. A catalogue folder that cannot be written keeps its database in
-// $XDG_CACHE_HOME/fentorn/catalog/<hash of the folder's path>/.
+// $XDG_CACHE_HOME/fentorn/catalog/<hash of the folder's path>/. When that folder holds a
+// catalogue database itself, the cache is a copy of it: a table is taken again whenever its rows
+// there changed since it was last taken (told by a digest kept in ftf_origin), and the other
+// tables keep this workstation's edits (currency rates, price groups), as a table keeps them
+// until its supplier file changes. A register or report folder that cannot be written is read
+// where it is; the store then refuses every write with a message.
+//
+// "Cannot be written" is read from the folder's mode as well as asked of the system: root
+// passes every access check, but a folder without write permission is meant to stay as it is.
 
 #include <cstdint>
 #include <map>
@@ -86,7 +94,16 @@ private:
     void Exec(const std::string& sql);
     /// Refuses a stored table that lacks a required column (remembered as its import error) and
     /// adds the optional columns it lacks.
-    void CheckColumns(const StoredTableDef& def);
+    void CheckColumns(const StoredTableDef& def, bool addOptional);
+    /// Brings the copy of a read-only catalogue folder's database up to date: each table that
+    /// changed there since it was last taken replaces the copy's (see the file's comment).
+    void RefreshCopy(const std::string& original);
+    /// Replaces the table of this database with the attached original's ("orig").
+    void CopyOriginTable(const std::string& table, bool withSources);
+    /// Drops the record of the file the table was last imported from.
+    void ForgetSource(const std::string& table);
+    std::string OriginValue(const std::string& name);
+    void SetOriginValue(const std::string& name, const std::string& value);
     void CreateTableSql(const StoredTableDef& def);
     void CreateIndexes(const StoredTableDef& def);
     /// Throws FtfError naming the statement of the first stored row of `def` whose value its

@@ -338,3 +338,80 @@ TEST(TdmOpen, StoredTableWithoutARequiredColumnIsRefused) {
     EXPECT_EQ(sqlite3_prepare_v2(store->Handle(), "SELECT \"CommonUse\" FROM \"Catalog\"", -1, &st, nullptr), SQLITE_OK);
     sqlite3_finalize(st);
 }
+
+namespace {
+
+// The files of a folder by name.
+std::vector<std::string> Listing(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Loads `sql` into the catalogue database of `folder`, writable for the moment.
+void LoadInto(const std::string& folder, const std::string& sql) {
+    namespace fs = std::filesystem;
+    const auto writeBits = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    fs::permissions(folder, writeBits, fs::perm_options::add);
+    const std::string file = folder + "/../load.sql";
+    std::ofstream(file, std::ios::trunc) << sql;
+    SqliteStore(folder, DbAlias::Catalog).LoadSqlFile(file);
+    // Read-only by its mode: the tests run as root, whom no access check refuses.
+    fs::permissions(folder, writeBits, fs::perm_options::remove);
+}
+
+}  // namespace
+
+// A catalogue folder that holds its database but may not be written is read through a copy in
+// the user's cache folder: the catalogue answers as the folder holds it, this workstation's own
+// edits stay in the copy, and a table changed in the folder replaces the copy's, the others
+// keeping the edits.
+TEST(TdmReadOnly, ACatalogueFolderThatMayNotBeWrittenIsReadThroughAKeptCopy) {
+    Folders f;
+    LoadInto(f.catalog,
+             "INSERT INTO \"COLORSET\" (\"Color\",\"Name\") VALUES ('01','Белый');\n"
+             "INSERT INTO \"Currency\" (\"ID\",\"Name\",\"Value\") VALUES (1,'RUB',1),(2,'EUR',90);\n");
+    const std::vector<std::string> files = Listing(f.catalog);
+    ScriptedPrompter p;
+    ScopedPrompter guard(p);
+    auto open = [&f](TDM& dm) {
+        dm.ConfigureDatabases(f.catalog, f.registry, f.report);
+        return dm.OpenCatalog();
+    };
+    auto euro = [](TDM& dm) {
+        EXPECT_TRUE(dm.T_Currency().Locate("ID", Value(2)));
+        return dm.T_Currency().AsReal("Value");
+    };
+    {
+        TDM dm;
+        ASSERT_EQ(open(dm), 0) << (Errors(p).empty() ? "" : Errors(p)[0]);
+        EXPECT_EQ(dm.T_Color().RecordCount(), 1);
+        EXPECT_NE(dm.DB_Catalog.GetStore()->Location().rfind(f.catalog, 0), 0u);  // not in the folder
+        EXPECT_EQ(euro(dm), 90);
+        dm.T_Currency().Edit();
+        dm.T_Currency().Set("Value", Value(95.5));
+        dm.T_Currency().Post();
+        EXPECT_EQ(Listing(f.catalog), files);  // nothing written there, not even a lock file
+    }
+    {
+        TDM dm;
+        ASSERT_EQ(open(dm), 0);
+        EXPECT_EQ(euro(dm), 95.5);
+    }
+    LoadInto(f.catalog, "INSERT INTO \"COLORSET\" (\"Color\",\"Name\") VALUES ('01','Белый'),('02','Коричневый');\n");
+    {
+        TDM dm;
+        ASSERT_EQ(open(dm), 0);
+        EXPECT_EQ(dm.T_Color().RecordCount(), 2);
+        EXPECT_EQ(euro(dm), 95.5);
+    }
+    LoadInto(f.catalog, "INSERT INTO \"Currency\" (\"ID\",\"Name\",\"Value\") VALUES (1,'RUB',1),(2,'EUR',101);\n");
+    {
+        TDM dm;
+        ASSERT_EQ(open(dm), 0);
+        EXPECT_EQ(euro(dm), 101);
+        EXPECT_EQ(dm.T_Color().RecordCount(), 2);
+    }
+    EXPECT_TRUE(Errors(p).empty());
+}
