@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <unordered_map>
 
 #include "catalogue/ParadoxReader.h"
@@ -840,9 +839,15 @@ long SqliteStore::LoadSqlFile(const std::string& file) {
     CheckSqlFile(file);
     std::ifstream in(file, std::ios::binary);
     if (!in) throw FtfError("Файл не найден: " + file);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    const std::string text = ss.str();
+    // Read straight into one buffer: the statements are prepared in place over it.
+    std::string text;
+    std::error_code ec;
+    const auto size = fs::file_size(file, ec);
+    if (ec) throw FtfError("Ошибка чтения файла " + file);
+    text.resize(static_cast<std::size_t>(size));
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (in.bad()) throw FtfError("Ошибка чтения файла " + file);
 
     BackendTransaction tx(backend_.get());
     for (const auto& def : AllTableDefs())
