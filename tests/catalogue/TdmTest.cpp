@@ -35,6 +35,18 @@ int CountRows(Table& t) {
 
 std::vector<std::string> Errors(const ScriptedPrompter& p) { return p.Texts(PromptCall::Kind::Error); }
 
+// Opens the catalogue of `f` in `dm`: the message of the one table that failed to open, or a
+// line saying how many failed and how many messages came.
+std::string OneOpenError(const Folders& f, TDM& dm) {
+    ScriptedPrompter p;
+    ScopedPrompter guard(p);
+    dm.ConfigureDatabases(f.catalog, f.registry, f.report);
+    const int failed = dm.OpenCatalog();
+    const std::vector<std::string> errors = Errors(p);
+    if (failed == 1 && errors.size() == 1) return errors[0];
+    return "failed " + std::to_string(failed) + ", messages " + std::to_string(errors.size());
+}
+
 }  // namespace
 
 TEST(TdmOpen, MissingTableIsReportedOnceAndTheOthersOpen) {
@@ -290,13 +302,8 @@ TEST(TdmOpen, ForeignTableIsRefusedAndMissingOptionalColumnsAreNoted) {
     }
     WriteParadoxTable(f.catalog + "/Catalog.DB", fields, {row});
 
-    ScriptedPrompter p;
-    ScopedPrompter guard(p);
     TDM dm;
-    dm.ConfigureDatabases(f.catalog, f.registry, f.report);
-    EXPECT_EQ(dm.OpenCatalog(), 1);
-    ASSERT_EQ(Errors(p).size(), 1u);
-    EXPECT_EQ(Errors(p)[0], "Ошибка открытия файла [SysProf.DB]\r\n(нет обязательных полей SchlSysID, FurnSysID, Name)");
+    EXPECT_EQ(OneOpenError(f, dm), "Ошибка открытия файла [SysProf.DB]\r\n(нет обязательных полей SchlSysID, FurnSysID, Name)");
     EXPECT_FALSE(dm.T_SysProf().IsOpen());
 
     ASSERT_TRUE(dm.T_Catalog().IsOpen());
@@ -325,13 +332,8 @@ TEST(TdmOpen, StoredTableWithoutARequiredColumnIsRefused) {
                                  "ALTER TABLE \"Catalog\" DROP COLUMN \"CommonUse\""})
             ASSERT_EQ(sqlite3_exec(s.Handle(), drop, nullptr, nullptr, nullptr), SQLITE_OK) << drop;
     }
-    ScriptedPrompter p;
-    ScopedPrompter guard(p);
     TDM dm;
-    dm.ConfigureDatabases(f.catalog, f.registry, f.report);
-    EXPECT_EQ(dm.OpenCatalog(), 1);
-    ASSERT_EQ(Errors(p).size(), 1u);
-    EXPECT_EQ(Errors(p)[0], "Ошибка открытия файла [FrnArt.DB]\r\n(нет обязательных полей CatalogID)");
+    EXPECT_EQ(OneOpenError(f, dm), "Ошибка открытия файла [FrnArt.DB]\r\n(нет обязательных полей CatalogID)");
     EXPECT_TRUE(dm.T_Catalog().IsOpen());
     sqlite3_stmt* st = nullptr;
     auto* store = static_cast<SqliteStore*>(dm.DB_Catalog.GetStore());
