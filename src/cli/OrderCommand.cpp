@@ -27,6 +27,7 @@
 #include "common/Error.h"
 #include "common/NumberFormat.h"
 #include "documents/DocumentFile.h"
+#include "documents/LastOrderNo.h"
 #include "documents/Order.h"
 #include "documents/Register.h"
 #include "model/Construction.h"
