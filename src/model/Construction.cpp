@@ -241,12 +241,15 @@ namespace {
 constexpr std::size_t kMinPointBytes = 2 * kRecordBytes;
 constexpr std::size_t kMinSideBytes = 12 * kRecordBytes;
 constexpr std::size_t kMinMaterialBytes = kMinTextBytes + 6 * kRecordBytes;
-// A sash without points, sides, set or materials: its three counts and the set flag.
+// A sash without points, sides, set or materials: its three counts and the set flag (its backset
+// record is counted with the position, which holds it in older files).
 constexpr std::size_t kMinSashBytes = 4 * kRecordBytes;
 }  // namespace
 
-// Eleven records and six texts of its own before the two sashes.
-const std::size_t TftfConstruction::kMinStreamBytes = 11 * kRecordBytes + 6 * kMinTextBytes + 2 * kMinSashBytes;
+// Ten records and six texts of its own, two sashes, and the backset: the position's own record in
+// files before 23.07.2019, one in each sash since (older files add texts, never take any away).
+const std::size_t TftfConstruction::kMinStreamBytes =
+    10 * kRecordBytes + 6 * kMinTextBytes + 2 * kMinSashBytes + kRecordBytes;
 
 void TftfFlugel::LoadFromStream(TSpecStream& stream, std::string_view stamp) {
     ClearSides();
