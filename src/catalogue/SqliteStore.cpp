@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <unordered_map>
 
@@ -17,6 +16,7 @@
 #include "catalogue/TableData.h"
 #include "common/Cp1251.h"
 #include "common/Error.h"
+#include "common/SafeFile.h"
 
 namespace fs = std::filesystem;
 
@@ -828,26 +828,10 @@ void SqliteStore::CheckLoadedRows(const StoredTableDef& def, const std::string& 
     }
 }
 
-void SqliteStore::CheckSqlFile(const std::string& file) {
-    std::error_code ec;
-    if (fs::is_directory(file, ec)) throw FtfError("Вместо файла SQL указана папка: " + file);
-    if (!fs::exists(file, ec)) throw FtfError("Файл не найден: " + file);
-    if (!fs::is_regular_file(file, ec)) throw FtfError("Файл " + file + " не является обычным файлом");
-}
-
 long SqliteStore::LoadSqlFile(const std::string& file) {
-    CheckSqlFile(file);
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw FtfError("Файл не найден: " + file);
-    // Read straight into one buffer: the statements are prepared in place over it.
-    std::string text;
-    std::error_code ec;
-    const auto size = fs::file_size(file, ec);
-    if (ec) throw FtfError("Ошибка чтения файла " + file);
-    text.resize(static_cast<std::size_t>(size));
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (in.bad()) throw FtfError("Ошибка чтения файла " + file);
+    // One buffer, the statements prepared in place over it. A whole catalogue as SQL is far
+    // larger than a document, hence the higher bound.
+    const std::string text = ReadWholeFile(file, std::size_t{2} << 30);
 
     BackendTransaction tx(backend_.get());
     for (const auto& def : AllTableDefs())

@@ -67,7 +67,7 @@ public:
     /// file inserts into is emptied before its first row. Any other kind of statement, an
     /// unknown table, a failing statement or a value its field refuses (checked as the opening
     /// checks it; a fraction in a whole-number field too) rolls everything back and throws
-    /// FtfError naming the statement; so does a file that is no regular file. Returns the
+    /// FtfError naming the statement. The file must be a regular file (ReadWholeFile). Returns the
     /// number of rows inserted.
     long LoadSqlFile(const std::string& file);
 
@@ -82,9 +82,6 @@ public:
     /// The database file of the store of `folder`: in the folder, or in the cache location when
     /// a catalogue folder cannot be written. Nothing is created.
     static std::string DatabasePath(const std::string& folder, DbAlias alias);
-    /// Throws FtfError saying why `file` cannot be loaded as SQL: missing, a folder, or no
-    /// regular file.
-    static void CheckSqlFile(const std::string& file);
     /// True when `folder` holds a catalogue: a catalogue database or a supplier's Paradox table
     /// of the catalogue. Nothing is created.
     static bool HoldsCatalogue(const std::string& folder);

@@ -93,7 +93,6 @@ int Import(const Args& a) {
 int LoadSql(const Args& a) {
     if (a.positional.size() != 1) throw FtfError("Укажите один файл SQL");
     const std::string into = Required(a, "--into");
-    ftf::SqliteStore::CheckSqlFile(a.positional[0]);
     // A refused load leaves nothing behind: neither a new folder nor a new, empty database.
     std::error_code ec;
     const bool hadFolder = fs::exists(into, ec);

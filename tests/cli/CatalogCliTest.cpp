@@ -164,7 +164,7 @@ TEST_F(CatalogCli, RefusedLoadLeavesNothingBehind) {
     const Case cases[] = {
         {P("bad.sql"), P("demo"), "Оператор 2 файла " + P("bad.sql") + " (FrnSet): Значение «широкий» не является числом"},
         {P("bad.sql"), P("fresh"), "Оператор 2 файла"},
-        {P("px"), P("fresh"), "Вместо файла SQL указана папка: " + P("px")},
+        {P("px"), P("fresh"), "Ошибка чтения файла «" + P("px") + "»"},
     };
     for (const Case& c : cases) {
         RunResult r = Run({"load-sql", c.file, "--into", c.into});
