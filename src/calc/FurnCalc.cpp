@@ -481,12 +481,15 @@ public:
     // rebate size, side lengths, radii, the angle, the stulp type and the adjacent sash's sides.
     bool FitsSash() const {
         return CheckProps(k_.c, static_cast<std::int32_t>(r_.PropKey), k_.set.Properties, in_.Part) &&
-               AdjacentArticleFits() && InRowRange(in_.FFB, r_.FFBMin, r_.FFBMax) &&
-               InRowRange(in_.FFH, r_.FFHMin, r_.FFHMax) && SideLengthFits(r_.FFL1No, r_.FFL1Min, r_.FFL1Max, kFFL1) &&
+               AdjacentArticleFits() &&
+               InRowRange(in_.FFB, r_.FFBMin, r_.FFBMax) && InRowRange(in_.FFH, r_.FFHMin, r_.FFHMax) &&
+               SideLengthFits(r_.FFL1No, r_.FFL1Min, r_.FFL1Max, kFFL1) &&
                SideLengthFits(r_.FFL2No, r_.FFL2Min, r_.FFL2Max, kFFL2) &&
                RadiusFits(r_.FFR1No, r_.FFR1Min, r_.FFR1Max, r_.FFR1Type, kFFR1) &&
-               RadiusFits(r_.FFR2No, r_.FFR2Min, r_.FFR2Max, r_.FFR2Type, kFFR2) && AngleFits() &&
-               StulpAllowed(r_.StulpType, in_.StulpType) && AdjacentSideFits(r_.FFL21No, r_.FFL21Min, r_.FFL21Max) &&
+               RadiusFits(r_.FFR2No, r_.FFR2Min, r_.FFR2Max, r_.FFR2Type, kFFR2) &&
+               AngleFits() &&
+               StulpAllowed(r_.StulpType, in_.StulpType) &&
+               AdjacentSideFits(r_.FFL21No, r_.FFL21Min, r_.FFL21Max) &&
                AdjacentSideFits(r_.FFL22No, r_.FFL22Min, r_.FFL22Max);
     }
 
@@ -561,7 +564,7 @@ public:
         q.DefineHandleHeight = r_.DefineHandleHeight == 1;
         q.ProfileWidth = in_.ProfileWidth;
         q.Color = ColourOf(r_.ColorCondition, in_);
-        q.Weight = 0;  // see TArticleRequest::Weight
+        q.Weight = kSashWeight;
         q.Params = in_.Params;
         q.A = m.angle;
         q.R2 = m.r2;
@@ -702,7 +705,7 @@ void ExpandCompositeElement(TCalcContext& c, const TExpandInputs& in, const std:
         q.DefineHandleHeight = false;
         q.ProfileWidth = in.ProfileWidth;
         q.Color = ColourOf(subs.AsInt("ColorCondition"), in);
-        q.Weight = 0;  // see TArticleRequest::Weight
+        q.Weight = kSashWeight;
         q.Params = in.Params;
         q.Condition = ArticleCondition::None;
         const TArticleResult found = SelectArticle(c, q);
@@ -830,7 +833,7 @@ void StrikePlatePass(RunContext& run) {
             q.Direction = run.direction;
             q.StulpType = run.stulpType;
             q.ProfileWidth = 0;  // strike plates are chosen without a profile width
-            q.Weight = 0;        // see TArticleRequest::Weight
+            q.Weight = kSashWeight;
             q.Params = run.params;
             const TArticleResult found = SelectArticle(run.c, q);
             if (!found.Found) continue;
@@ -915,7 +918,7 @@ bool CalcFurnComp(TCalcContext& c, TftfFurnComp& set, bool debug) {
         in.InnerColor = pos.Order->InnerProfColor();
         in.OuterColor = pos.Order->OuterProfColor();
     }
-    in.ProfileWidth = 100;  // not pos.ProfileWidth: see TExpandInputs::ProfileWidth
+    in.ProfileWidth = kRuleProfileWidth;  // not pos.ProfileWidth
     in.StulpType = stulpType;
     in.Direction = direction;
     in.Debug = debug;

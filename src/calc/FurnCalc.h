@@ -32,6 +32,16 @@ struct TCalcContext {
 /// mask has bit 6 set are meant for such sashes.
 inline constexpr std::int32_t kNoStulpPartner = 6;
 
+/// The width the article rules' profile-width ranges are matched with in a complect's expansion:
+/// always 100 mm, not the position's ProfileWidth (which travels in TSashParams and takes no part
+/// in a selection). The catalogues were made for a calculation that passed 100 here; the real
+/// width would change the articles they give.
+inline constexpr float kRuleProfileWidth = 100;
+
+/// The sash weight every article selection is asked with: the model knows no weight of a sash,
+/// so a rule chosen by weight (CheckWeight) fits only when its range admits 0 kg.
+inline constexpr float kSashWeight = 0;
+
 /// Which dimension of the sash an article rule is chosen by (`Condition` of FrnSet, FrnItoI): its
 /// size clause in the filter, and which sides and corner the expansion measures for it. Any other
 /// code adds no size clause.
@@ -98,9 +108,7 @@ struct TArticleRequest {
     bool DefineHandleHeight = false;
     float ProfileWidth = 0;
     std::string Color;
-    /// kg. The model knows no sash weight, so every caller asks with 0: a rule chosen by weight
-    /// (CheckWeight) fits only when its range admits 0.
-    float Weight = 0;
+    float Weight = kSashWeight;  ///< kg
     TSashParams Params;
     float A = 0;   ///< corner angle, degrees
     float R2 = 0;  ///< radii of the measured sides, mm
@@ -140,11 +148,7 @@ struct TExpandInputs {
     std::string SetColor;
     std::string InnerColor;
     std::string OuterColor;
-    /// The width the rules' profile-width ranges are matched with: always 100 mm, not the
-    /// position's ProfileWidth (which travels in Params and takes no part in a selection). The
-    /// catalogues were made for a calculation that passed 100 here; the real width would change
-    /// the articles they give.
-    float ProfileWidth = 100;
+    float ProfileWidth = kRuleProfileWidth;
     std::int32_t StulpType = kNoStulpPartner;
     std::int32_t Direction = 0;
     bool HandleFixedByUser = false;
