@@ -4,7 +4,7 @@
 
 #include "common/Error.h"
 #include "common/Prompter.h"
-#include "settings/IniFile.h"
+#include "common/SafeFile.h"
 
 namespace ftf {
 
@@ -36,7 +36,7 @@ void WriteCurrencyLines(TSpecStream& stream, const TftfCurrencyList& lines) {
 
 void ReadCurrencyLines(TSpecStream& stream, std::string_view stamp, TftfCurrencyList& lines) {
     lines.clear();
-    const std::int32_t count = ReadInteger(stream);
+    const std::int32_t count = ReadCount(stream, kCurrencyLineBytes);
     for (std::int32_t i = 0; i < count; ++i) {
         TftfCurrencyItem line;
         line.LoadFromStream(stream, stamp);

@@ -55,7 +55,7 @@ private:
 /// The currency lines of a document: their count, then each line (CurrencyItem.h).
 void WriteCurrencyLines(TSpecStream& stream, const TftfCurrencyList& lines);
 /// Replaces `lines` with the lines read, each read with the file's stamp; a count of 0 or less
-/// reads none.
+/// reads none, one the data cannot hold throws SpecFormatError (ReadCount).
 void ReadCurrencyLines(TSpecStream& stream, std::string_view stamp, TftfCurrencyList& lines);
 
 /// The pattern with each "%s" replaced by the next argument, left to right; a "%s" without an

@@ -290,7 +290,8 @@ bool TftfOrderSelection::LoadFromStream(TSpecStream& stream, bool& converted) {
     RoundMode = ReadByte(stream);
     Notes = SplitTextLines(ReadText(stream));
     items_.clear();
-    const std::int32_t entries = ReadInteger(stream);
+    // An entry: its tick, two sizes and quantity, and four texts.
+    const std::int32_t entries = ReadCount(stream, 4 * kRecordBytes + 4 * kMinTextBytes);
     for (std::int32_t i = 0; i < entries; ++i) {
         auto item = std::make_unique<TftfOrderSelectionItem>(this);
         item->LoadFromStream(stream);
