@@ -94,6 +94,8 @@ TCurrencyDlg::TCurrencyDlg(CurrencyRatesModel& model, const QString& caption, QW
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                            QAbstractItemView::AnyKeyPressed);
+    // Arrows move between the cells; Tab leaves the list for the buttons.
+    grid_->setTabKeyNavigation(false);
     grid_->verticalHeader()->hide();
     grid_->horizontalHeader()->setStretchLastSection(true);
     grid_->setColumnWidth(0, 90);

@@ -273,6 +273,7 @@ void TMainForm::UpdateMenuItems() {
     enable("OpenBtnSelection", s.openSelections);
     enable("RegisterItem", s.registerWindow);
     enable("RegisterBtn", s.registerWindow);
+    for (const char* name : {"CascadeItem", "TileItem", "ArrangeItem", "MinimizeAllItem"}) enable(name, s.closeAll);
     for (const auto& [command, action] : commandActions_) action->setEnabled(s.Command(command));
     bands_[1]->setVisible(s.band1);
     bands_[2]->setVisible(s.band2);
