@@ -606,6 +606,17 @@ void OrderController::FocusRow(int index) {
     UpdateCommands();
 }
 
+void OrderController::DocumentRestored(bool saved, int focus) {
+    if (!open_) return;
+    saved_ = saved;
+    focused_ = focus >= 0 && focus < order_->Count() ? focus : -1;
+    selected_.clear();
+    if (focused_ >= 0) selected_.push_back(focused_);
+    // The requisites may have come back with another currency.
+    SetCurrencyContext();
+    Refresh();
+}
+
 void OrderController::SetSelection(std::vector<int> rows) {
     rows.erase(std::remove_if(rows.begin(), rows.end(), [this](int i) { return i < 0 || i >= order_->Count(); }),
                rows.end());

@@ -176,6 +176,10 @@ public:
     const OrderCommandState& Commands() const { return commands_; }
     /// UpdateCommands.
     void UpdateCommands();
+    /// Undo or redo has put other content into the order in place: the window is redrawn with
+    /// `focus` focused (-1 or out of range: none), and the order counts as saved only when
+    /// `saved` (it is as it was when last saved).
+    void DocumentRestored(bool saved, int focus);
 
     // --- Requests ----------------------------------------------------------------------------------
     void PostRequest(OrderRequest request) { requests_.push_back(request); }
