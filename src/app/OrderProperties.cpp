@@ -5,6 +5,7 @@
 #include <exception>
 #include <optional>
 
+#include "app/DialogInput.h"
 #include "app/OrderController.h"
 #include "app/SelectionProperties.h"
 #include "catalogue/CatalogSchema.h"
@@ -46,17 +47,6 @@ std::optional<std::int32_t> ParseInt(std::string_view text) {
 }
 
 std::string IntKey(std::int32_t v) { return std::to_string(v); }
-
-// Shows why Windows-1251 cannot hold the text; true when it can.
-bool FitsOrWarn(std::string_view text) {
-    try {
-        ToCp1251(text);
-        return true;
-    } catch (const std::exception& e) {
-        ShowWarning(e.what());
-        return false;
-    }
-}
 
 // The rows of a catalogue table read through a dataset of its own, so that the shared dataset's
 // cursor and filter stay as they are; `keep` decides on each row, `key` and `name` read it.
@@ -139,7 +129,7 @@ int OrderPropModel::MaxLength(OrderText field) {
 }
 
 bool OrderPropModel::SetText(OrderText field, std::string_view text) {
-    if (!FitsOrWarn(text)) return false;
+    if (!FitsCodePageOrWarn(text)) return false;
     TextRef(field) = CharLeft(text, static_cast<std::size_t>(MaxLength(field)));
     return true;
 }
@@ -277,7 +267,7 @@ std::string OrderPropModel::NDSTaxText() const { return FormatFixed(static_cast<
 
 bool OrderPropModel::SetNotes(std::vector<std::string> lines) {
     for (const std::string& l : lines)
-        if (!FitsOrWarn(l)) return false;
+        if (!FitsCodePageOrWarn(l)) return false;
     Notes = std::move(lines);
     return true;
 }
