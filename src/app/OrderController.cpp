@@ -325,6 +325,8 @@ bool OrderController::SaveOrder(const std::optional<std::string>& file) {
 
 bool OrderController::SaveDocumentAs() {
     if (!open_) return false;
+    // A number that cannot be saved is refused before the user picks a file for it.
+    if (!CheckOrderNumber()) return false;
     std::optional<std::string> chosen =
         CurrentPrompter().SaveFile(SaveRequest(isNew_ ? ProposedFileName() : fileName_));
     if (!chosen) return false;
