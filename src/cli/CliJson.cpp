@@ -2,22 +2,13 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <iostream>
-#include <iterator>
+
+#include "common/SafeFile.h"
 
 namespace ftf::cli {
 
 std::string ReadInputText(const std::optional<std::string>& file) {
-    std::string text;
-    if (file) {
-        std::ifstream in(*file, std::ios::binary);
-        if (!in) throw FtfError("Не удалось открыть файл " + *file);
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    } else {
-        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    }
-    return text;
+    return file ? ReadWholeFile(*file) : ReadStandardInput();
 }
 
 json ParseJsonObject(const std::string& text) {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <exception>
 
@@ -34,6 +35,9 @@ static void PrintHelp(std::FILE* out) {
 }
 
 int main(int argc, char** argv) {
+    // Past a file-size limit a write then fails with EFBIG, which the safe write reports and
+    // cleans up after, instead of the signal ending the process silently.
+    std::signal(SIGXFSZ, SIG_IGN);
     // The same process-wide formats as the desktop program: text output and the settings file
     // are written with them.
     ftf::SetProgramFormats();
