@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QSocketNotifier>
-#include <QTimer>
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -90,7 +89,7 @@ int main(int argc, char** argv) {
         mainForm->show();
         CloseOnTerminate(app, mainForm);
         // The first requests are handled once the event loop runs, in the order they were queued.
-        QTimer::singleShot(0, mainForm, [mainForm, &sequence] { mainForm->DrainRequests(sequence->Requests()); });
+        mainForm->DrainRequests(sequence->Requests());
         status = app.exec();
     }
     sequence->Shutdown();
