@@ -15,6 +15,10 @@ namespace ftf {
 
 class TDM;
 
+/// The message for a rate the editor refused.
+inline constexpr const char* kRateRefused =
+    "Курс валюты должен быть больше 0: не более 8 цифр до запятой и 4 после!";
+
 class CurrencyRateRows {
 public:
     /// Copies of `rates`; the combo selects `currencyId` (none when it has no row).

@@ -163,6 +163,9 @@ public:
     /// The selected rows as the list shows them (indices out of range are dropped).
     void SetSelection(std::vector<int> rows);
     int FocusedIndex() const { return focused_; }
+    /// The row "Изменить"/"Удалить" act on: the focused row when it is selected, else the first
+    /// selected row; -1 when none is selected.
+    int SelectedIndex() const;
     const std::vector<int>& SelectedRows() const { return selected_; }
     /// The selected position the summary and sketch show (the focused row when it is selected,
     /// else the first selected one), or nullptr when no row is selected.
@@ -191,9 +194,6 @@ public:
     void HandleRequests();
 
 private:
-    /// The row "Изменить"/"Удалить" act on: the focused row when it is selected, else the first
-    /// selected row; -1 when none is selected.
-    int SelectedIndex() const;
     bool RowSelected() const { return SelectedIndex() >= 0; }
     bool CheckOrderNumber();
     void ReplaceOrder(std::unique_ptr<TftfOrder> order);

@@ -17,6 +17,7 @@
 #include "common/NumberFormat.h"
 #include "common/Prompter.h"
 #include "documents/DocumentFile.h"
+#include "documents/LastOrderNo.h"
 #include "documents/Order.h"
 #include "documents/Register.h"
 #include "settings/AppPaths.h"

@@ -24,6 +24,9 @@ class TDM;
 class TftfOrder;
 class TftfSetup;
 
+/// The message for a VAT rate the field refused.
+inline constexpr const char* kNDSTaxRefused = "Ставка НДС должна быть числом от 0 до 100 (не более 2 знаков после запятой)!";
+
 /// The typed requisites of the page "Реквизиты".
 enum class OrderText { OrderNo, AltOrderNo, Customer, ObjectName, Address, Phones, Remark };
 

@@ -3,6 +3,10 @@
 // its controller (OrderController) and forwards every user action to it. The position list, the
 // summary and sketch of the selected position, the order menu with its shortcuts, undo and redo
 // of the order's edits, and the save question on closing.
+//
+// Requests the controller posts (the properties dialog 1424, the recalculation 1429) are left
+// for the main window, which runs them from the event loop once the command that posted them has
+// returned (HandlePendingRequests); the window itself never runs one inside another command.
 
 #include <functional>
 #include <memory>
@@ -12,6 +16,7 @@
 #include "ui/DocumentWindow.h"
 
 class QMenu;
+class QTableView;
 class QUndoStack;
 
 namespace ftf {
@@ -27,20 +32,21 @@ namespace ftf::ui {
 using FurnSetDialogFn = std::function<bool(TftfConstruction&)>;
 
 class OrderFormView;
+class TSketchView;
 
 class TOrderForm final : public DocumentWindow {
     Q_OBJECT
 public:
     /// A window of a new order made from the settings ("NewOrder.ffo370"). `dm` must outlive the
-    /// window. The main window posts OrderRequest::EditRequisites to it right after, so that a new
-    /// order starts with its properties dialog.
+    /// window. The main window posts its "Реквизиты" right after, so that a new order starts
+    /// with its properties dialog.
     TOrderForm(TDM& dm, FurnSetDialogFn furnSetDialog, QWidget* parent = nullptr);
     ~TOrderForm() override;
 
     /// A new window holding the order file, or nullptr when the file could not be read in full
     /// (the load has said why; no window is left behind).
-    static TOrderForm* OpenFile(TDM& dm, FurnSetDialogFn furnSetDialog, const std::string& file,
-                                QWidget* parent = nullptr);
+    static std::unique_ptr<TOrderForm> OpenFile(TDM& dm, FurnSetDialogFn furnSetDialog, const std::string& file,
+                                                QWidget* parent = nullptr);
 
     // --- DocumentWindow ----------------------------------------------------------------------
     ChildKind Kind() const override { return ChildKind::Order; }
@@ -53,23 +59,30 @@ public:
     bool CommandEnabled(ChildCommand command) const override;
     void RunCommand(ChildCommand command) override;
     std::array<std::string, 4> StatusPanels() const override;
+    bool HasPendingRequests() const override;
+    /// Runs the requests the controller has queued, each one undoable; those they post run too.
+    /// Does nothing while another command of the window is running.
+    void HandlePendingRequests() override;
 
     /// The closing question ("Сохранить заказ?"): true when the window may close.
     bool CanClose();
-    /// Queues a request (1424, 1429); it runs from the event loop after the current command.
-    void PostRequest(OrderRequest request);
 
     /// The window's menu "&Заказ" (every order command with its shortcut), for the main window's
-    /// menu bar while this window is current. Owned by the window.
+    /// menu bar while this window is current; the list's context menu as well. Owned by the window.
     QMenu* OrderMenu() const;
     OrderController& Controller();
     const OrderController& Controller() const;
     QUndoStack* UndoStack() const;
+    QTableView* PositionList() const;
+    TSketchView* Sketch() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class OrderFormView;
     std::unique_ptr<OrderFormView> view_;
 };
 

@@ -9,6 +9,7 @@
 #include "../support/MemoryCatalogue.h"
 #include "OrderWindowFixture.h"
 #include "common/Cp1251.h"
+#include "documents/LastOrderNo.h"
 
 namespace ftf::test {
 namespace {
