@@ -70,7 +70,7 @@ fs::path ComparablePath(const std::string& file) {
 }
 }  // namespace
 
-bool SameFile(const std::string& a, const std::string& b) {
+bool SameDocumentFile(const std::string& a, const std::string& b) {
     return !a.empty() && !b.empty() && ComparablePath(a) == ComparablePath(b);
 }
 
@@ -125,7 +125,7 @@ ChildKind MainController::NewTarget() const {
 
 std::optional<int> MainController::FindFile(const std::string& file) const {
     for (const ChildInfo& c : host_.Children())
-        if (IsDocument(c.kind) && !c.isNew && SameFile(c.file, file)) return c.id;
+        if (IsDocument(c.kind) && !c.isNew && SameDocumentFile(c.file, file)) return c.id;
     return std::nullopt;
 }
 

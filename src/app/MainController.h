@@ -124,7 +124,7 @@ FileDialogRequest OpenDialogRequest(std::optional<OpenEntry> given, std::optiona
 
 /// The same file for two names (canonical paths compared; a file that does not exist compares
 /// by its absolute, normalised path).
-bool SameFile(const std::string& a, const std::string& b);
+bool SameDocumentFile(const std::string& a, const std::string& b);
 
 class MainController {
 public:
