@@ -20,6 +20,7 @@
 #include "cli/CliText.h"
 #include "catalogue/Lookups.h"
 #include "cli/CliCatalog.h"
+#include "cli/CliSession.h"
 #include "catalogue/Tdm.h"
 #include "cli/Command.h"
 #include "common/Error.h"
@@ -28,13 +29,15 @@ namespace ftf::cli {
 namespace {
 
 const char kHelp[] =
-    "Использование: ftf catalog price АРТИКУЛ [--catalog ПАПКА | --config ИМЯ] --currency N\n"
+    "Использование: ftf catalog price АРТИКУЛ [--catalog ПАПКА [--server ПАПКА] | --config ИМЯ]\n"
+    "                                 --currency N\n"
     "Цена артикула каталога в рабочей валюте N: цена по каталогу, пересчитанная по текущим\n"
     "курсам таблицы валют, с поправкой ценовой группы артикула (Reduce_1).\n"
     "Выводит сумму с четырьмя знаками после «.».\n"
     "\n"
     "Параметры (значение следует за параметром или после «=»):\n"
     "  --catalog ПАПКА   папка каталога (таблицы Paradox или база каталога)\n"
+    "  --server ПАПКА    папка сервера (вместе с --catalog)\n"
     "  --config ИМЯ      конфигурация, чья папка каталога берётся без --catalog\n"
     "                    (по умолчанию — конфигурация по умолчанию, иначе «Демо»)\n"
     "  --currency N      код рабочей валюты (Currency.ID)\n"
@@ -52,7 +55,7 @@ std::int32_t ParseCurrency(const std::string& value) {
 }
 
 int RunPrice(const std::vector<std::string>& args) {
-    std::optional<std::string> article, catalog, config, currency;
+    std::optional<std::string> article, catalog, config, server, currency;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
@@ -64,6 +67,7 @@ int RunPrice(const std::vector<std::string>& args) {
             const std::string name = arg.substr(0, eq);
             std::optional<std::string>* slot = name == "--catalog"    ? &catalog
                                               : name == "--config"   ? &config
+                                              : name == "--server"   ? &server
                                               : name == "--currency" ? &currency
                                                                      : nullptr;
             if (!slot) throw FtfError("неизвестный параметр «" + name + "»; см. ftf catalog price --help");
@@ -80,13 +84,18 @@ int RunPrice(const std::vector<std::string>& args) {
         article = arg;
     }
     if (!article) throw FtfError("не задан артикул; см. ftf catalog price --help");
-    const std::string folder = CliCatalogueFolder(catalog.value_or(""), config.value_or(""));
+    SessionOptions session;
+    session.config = config.value_or("");
+    session.catalog = catalog.value_or("");
+    session.server = server.value_or("");
+    const std::string folder = CliCatalogueFolder(session);
     if (!currency) throw FtfError("не задан параметр --currency; см. ftf catalog price --help");
     const std::int32_t workingId = ParseCurrency(*currency);
 
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec))
         throw FtfError("папка каталога «" + folder + "» не найдена");
+    CheckCatalogueFolder(folder);
 
     TDM dm;
     dm.DB_Catalog.Params = {"PATH=" + folder, "DEFAULT DRIVER=PARADOX", "ENABLE BCD=TRUE"};

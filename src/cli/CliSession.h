@@ -51,6 +51,10 @@ void TakePositional(const std::string& arg, std::vector<std::string>& positional
 /// at args[i] into `o`, advancing `i` past a separate value. False when args[i] is none of them.
 bool TakeSessionOption(const std::vector<std::string>& args, std::size_t& i, SessionOptions& o);
 
+/// The folders of the run: --catalog [--server] as given (absolute), else the configuration's.
+/// Throws FtfError when --server comes without --catalog or the configuration is not installed.
+AppPathsRecord SessionPaths(const SessionOptions& o);
+
 /// A file named on the command line as an absolute, normalised path (stored references and the
 /// messages name the file wherever the command ran).
 std::string AbsoluteFile(const std::string& file);
