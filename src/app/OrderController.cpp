@@ -265,6 +265,8 @@ bool OrderController::SaveOrder(const std::optional<std::string>& file) {
 
 bool OrderController::SaveDocumentAs() {
     if (!open_) return false;
+    // A number that cannot be saved is refused before the user picks a file for it.
+    if (!CheckOrderNumber()) return false;
     std::optional<std::string> chosen =
         CurrentPrompter().SaveFile(SaveRequest(isNew_ ? ProposedFileName() : fileName_));
     if (!chosen) return false;
@@ -544,6 +546,17 @@ void OrderController::FocusRow(int index) {
     if (focused_ >= 0) selected_.push_back(focused_);
     BuildSummary();
     UpdateCommands();
+}
+
+void OrderController::DocumentRestored(bool saved, int focus) {
+    if (!open_) return;
+    saved_ = saved;
+    focused_ = focus >= 0 && focus < order_->Count() ? focus : -1;
+    selected_.clear();
+    if (focused_ >= 0) selected_.push_back(focused_);
+    // The requisites may have come back with another currency.
+    SetCurrencyContext();
+    Refresh();
 }
 
 void OrderController::SetSelection(std::vector<int> rows) {

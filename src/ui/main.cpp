@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QSocketNotifier>
-#include <QTimer>
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -18,6 +17,7 @@
 #include "common/Prompter.h"
 #include "settings/RegistryStore.h"
 #include "ui/MainForm.h"
+#include "ui/OrderForm.h"
 #include "ui/QtPrompter.h"
 #include "ui/StartupForms.h"
 
@@ -87,10 +87,16 @@ int main(int argc, char** argv) {
     int status = 0;
     if (sequence->Start() && shell.HasMainWindow()) {
         ftf::ui::TMainForm* mainForm = shell.MainForm();
+        // The windows the program has so far. The fittings set dialog joins the order windows
+        // when it is built; until then their commands that need it stay disabled.
+        mainForm->SetChildFactory(ftf::ChildKind::Order, [](const std::string& file) -> std::unique_ptr<ftf::ui::DocumentWindow> {
+            if (file.empty()) return std::make_unique<ftf::ui::TOrderForm>(ftf::CatalogueModule(), ftf::ui::FurnSetDialogFn());
+            return ftf::ui::TOrderForm::OpenFile(ftf::CatalogueModule(), ftf::ui::FurnSetDialogFn(), file);
+        });
         mainForm->show();
         CloseOnTerminate(app, mainForm);
         // The first requests are handled once the event loop runs, in the order they were queued.
-        QTimer::singleShot(0, mainForm, [mainForm, &sequence] { mainForm->DrainRequests(sequence->Requests()); });
+        mainForm->DrainRequests(sequence->Requests());
         status = app.exec();
     }
     sequence->Shutdown();

@@ -231,6 +231,28 @@ TEST_F(OrderWindowTest, TheNumberCheckRefusesAnEmptyNumberAndARegisteredOneForAN
     EXPECT_TRUE(w->PendingRequests().empty());
 }
 
+TEST_F(OrderWindowTest, ANumberThatCannotBeSavedIsRefusedBeforeTheSaveDialogOpens) {
+    const std::string registered = WriteOrder(orders / "r-7.ffo370", "r-7");
+    OrderRegister reg(dm, RegisterFolders{orders.string(), {}, archive.string()});
+    ASSERT_EQ(reg.RegisterOrderFiles({registered}).registered, 1);
+    reg.Close();
+    struct Case {
+        const char* no;
+        bool saveAs;  // "&Сохранить как..." rather than "Сохранить"
+    } cases[] = {{"", false}, {"", true}, {"R-7", false}, {"R-7", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.no) + (c.saveAs ? " save as" : " save"));
+        prompter.ClearCalls();
+        auto w = Window();
+        w->Order().OrderNo = c.no;
+        // No file dialog answer is scripted: asking for one would be an unexpected prompt.
+        EXPECT_FALSE(c.saveAs ? w->SaveDocumentAs() : w->Save());
+        EXPECT_TRUE(prompter.Texts(Kind::SaveFile).empty());
+        EXPECT_EQ(prompter.Texts(Kind::Error).size(), 1u);
+        EXPECT_EQ(w->TakeRequests(), std::vector<OrderRequest>{OrderRequest::EditRequisites});
+    }
+}
+
 TEST_F(OrderWindowTest, RenumberingWithoutRenameKeepsTheFileAndRenumbersTheRecord) {
     setup->AutoReg = true;
     auto w = Window();
