@@ -19,6 +19,7 @@
 #include "ui/MainForm.h"
 #include "ui/OrderForm.h"
 #include "ui/QtPrompter.h"
+#include "ui/SetFurnDlg.h"
 #include "ui/StartupForms.h"
 
 namespace {
@@ -87,11 +88,14 @@ int main(int argc, char** argv) {
     int status = 0;
     if (sequence->Start() && shell.HasMainWindow()) {
         ftf::ui::TMainForm* mainForm = shell.MainForm();
-        // The windows the program has so far. The fittings set dialog joins the order windows
-        // when it is built; until then their commands that need it stay disabled.
-        mainForm->SetChildFactory(ftf::ChildKind::Order, [](const std::string& file) -> std::unique_ptr<ftf::ui::DocumentWindow> {
-            if (file.empty()) return std::make_unique<ftf::ui::TOrderForm>(ftf::CatalogueModule(), ftf::ui::FurnSetDialogFn());
-            return ftf::ui::TOrderForm::OpenFile(ftf::CatalogueModule(), ftf::ui::FurnSetDialogFn(), file);
+        // Order windows open the fittings set dialog over the shared catalogue, on top of the
+        // window that is active when the command runs.
+        ftf::ui::FurnSetDialogFn furnSet = [](ftf::TftfConstruction& position) {
+            return ftf::ui::RunSetFurnDialog(QApplication::activeWindow(), ftf::CatalogueModule(), position);
+        };
+        mainForm->SetChildFactory(ftf::ChildKind::Order, [furnSet](const std::string& file) -> std::unique_ptr<ftf::ui::DocumentWindow> {
+            if (file.empty()) return std::make_unique<ftf::ui::TOrderForm>(ftf::CatalogueModule(), furnSet);
+            return ftf::ui::TOrderForm::OpenFile(ftf::CatalogueModule(), furnSet, file);
         });
         mainForm->show();
         CloseOnTerminate(app, mainForm);
