@@ -223,6 +223,8 @@ QWidget* TOrderPropDlg::BuildCurrency() {
     rates_->setSelectionBehavior(QAbstractItemView::SelectRows);
     rates_->setSelectionMode(QAbstractItemView::SingleSelection);
     rates_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    // Tab leaves the list for the next field; the arrows move within it.
+    rates_->setTabKeyNavigation(false);
     auto* ratesLabel = new QLabel(QStringLiteral("&Курсы валют"), page);
     ratesLabel->setBuddy(rates_);
     connect(rates_, &QTableWidget::cellChanged, this, GuardedSlot([this](int row, int column) { RateEdited(row, column); }));
