@@ -2,6 +2,7 @@
 // Text helpers of the command line.
 
 #include <string>
+#include <string_view>
 
 namespace ftf::cli {
 
@@ -18,6 +19,17 @@ inline std::string OneLine(const std::string& text) {
         }
     }
     return out;
+}
+
+/// An input quoted in a message: at most `maxChars` characters (UTF-8 sequences kept whole),
+/// followed by "…" when cut, so that a huge value does not bury the message.
+inline std::string Excerpt(std::string_view text, std::size_t maxChars = 80) {
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;  // inside a sequence
+        if (chars++ == maxChars) return std::string(text.substr(0, i)) + "…";
+    }
+    return std::string(text);
 }
 
 }  // namespace ftf::cli

@@ -61,19 +61,16 @@ struct Args {
     bool asJson = false;
 };
 
-Args Parse(const std::vector<std::string>& in) {
+Args Parse(const std::vector<std::string>& in, const char* verb) {
+    const ParsedArgs p = ParseArgs(in, SessionOptionDefs() + std::vector<OptionDef>{{"-o", true, "--output"},
+                                                                                    Flag("--register"), Flag("--json")},
+                                   std::string("order ") + verb);
     Args a;
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        if (TakeSessionOption(in, i, a.session) || TakeValueOption(in, i, "-o", a.output) ||
-            TakeValueOption(in, i, "--output", a.output))
-            continue;
-        if (in[i] == "--register")
-            a.registerOrder = true;
-        else if (in[i] == "--json")
-            a.asJson = true;
-        else
-            TakePositional(in[i], a.positional);
-    }
+    a.session = SessionFrom(p);
+    a.positional = p.positional;
+    a.output = p.ValueOr("-o");
+    a.registerOrder = p.Has("--register");
+    a.asJson = p.Has("--json");
     return a;
 }
 
@@ -233,9 +230,9 @@ int Recalc(const Args& a) {
 
 int Run(const std::vector<std::string>& args) {
     const std::vector<CliVerb> verbs = {
-        {"build", [](const std::vector<std::string>& rest) { return Build(Parse(rest)); }},
-        {"show", [](const std::vector<std::string>& rest) { return Show(Parse(rest)); }},
-        {"recalc", [](const std::vector<std::string>& rest) { return Recalc(Parse(rest)); }},
+        {"build", [](const std::vector<std::string>& rest) { return Build(Parse(rest, "build")); }},
+        {"show", [](const std::vector<std::string>& rest) { return Show(Parse(rest, "show")); }},
+        {"recalc", [](const std::vector<std::string>& rest) { return Recalc(Parse(rest, "recalc")); }},
     };
     return RunVerb("order", args, verbs, kHelp, kStatusHelp, "Неизвестная команда заказа");
 }

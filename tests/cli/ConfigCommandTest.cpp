@@ -90,7 +90,7 @@ TEST_F(ConfigCommandTest, ErrorsEndWithStatusOneAndAMessage) {
         {{"config", "show", "Нет"}, "Ошибка открытия конфигурации Нет! Указанная конфигурация не числиться в списке."},
         {{"config", "add", "Б", "--catalog", "c", "--server", "s"}, "--report"},
         {{"config", "add", "А\\Б", "--catalog", "c", "--server", "s", "--report", "r"}, "Недопустимое имя конфигурации"},
-        {{"config", "add", "В", "--catalog"}, "неверный параметр «--catalog»"},
+        {{"config", "add", "В", "--catalog"}, "у параметра --catalog нет значения"},
         {{"config", "remove", "Демо"}, "Использование"},
         {{"config"}, "Использование"},
     };
