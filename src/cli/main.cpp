@@ -1,6 +1,9 @@
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
+#include <iostream>
 
 #include "cli/Command.h"
 #include "common/NumberFormat.h"
@@ -33,6 +36,19 @@ static void PrintHelp(std::FILE* out) {
     std::fputs("\nftf КОМАНДА --help показывает параметры команды.\n", out);
 }
 
+// What was printed must have reached its target: a full disk behind a redirection shows only when
+// the buffers go out, after the command believed it was done.
+static int CheckedOutput(int status) {
+    std::cout.flush();
+    errno = 0;
+    const bool flushed = std::fflush(stdout) == 0;
+    const int code = errno;
+    if (flushed && !std::ferror(stdout) && std::cout.good()) return status;
+    std::fprintf(stderr, "ftf: Ошибка записи в стандартный вывод%s%s\n", code ? ": " : "",
+                 code ? std::strerror(code) : "");
+    return 1;
+}
+
 int main(int argc, char** argv) {
     // The same process-wide formats as the desktop program: text output and the settings file
     // are written with them.
@@ -44,7 +60,7 @@ int main(int argc, char** argv) {
     std::string name = argv[1];
     if (name == "--help" || name == "-h" || name == "help") {
         PrintHelp(stdout);
-        return 0;
+        return CheckedOutput(0);
     }
     // A command's name may be several words ("catalog price"); the longest name whose words begin
     // the arguments wins, so a sub-command can live in its own file beside its group's command.
@@ -67,12 +83,13 @@ int main(int argc, char** argv) {
         }
     }
     if (best) {
+        int status = 1;
         try {
-            return best->run(std::vector<std::string>(argv + 1 + bestWords, argv + argc));
+            status = best->run(std::vector<std::string>(argv + 1 + bestWords, argv + argc));
         } catch (const std::exception& e) {
             std::fprintf(stderr, "ftf %s: %s\n", best->name.c_str(), e.what());
-            return 1;
         }
+        return CheckedOutput(status);
     }
     std::fprintf(stderr, "ftf: неизвестная команда «%s»; список команд: ftf --help\n", name.c_str());
     return 1;
