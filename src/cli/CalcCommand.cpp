@@ -1,6 +1,6 @@
 // ftf calc: the fittings calculation of one position from the command line.
 //
-//   ftf calc [--config NAME | --catalog DIR [--server DIR]] [--json] [FILE]
+//   ftf calc [--config NAME | --catalog DIR [--server DIR]] [--json] [FILE | -]
 //
 // The position comes as JSON (FILE or standard input). It becomes a position of a new order of
 // the configuration (the order's members given in "order" applied), its contours are built from
@@ -102,10 +102,10 @@ int Run(const std::vector<std::string>& args) {
         return rc;
     } catch (const std::exception& e) {
         if (asJson) {
-            std::cout << "{\"error\": " << JsonString(e.what()) << "}\n";
+            std::cout << "{\"error\": " << JsonString(Readable(e.what())) << "}\n";
             std::cout.flush();
         } else {
-            std::fprintf(stderr, "%s\n", e.what());
+            std::fprintf(stderr, "%s\n", OneLine(e.what()).c_str());
         }
         return 1;
     }

@@ -85,7 +85,7 @@ int Run(const std::vector<std::string>& args) {
                                     : std::vector<OptionDef>{},
                       "config");
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "ftf config %s: %s\n%s", Excerpt(verb).c_str(), e.what(), kUsage);
+        std::fprintf(stderr, "ftf config %s: %s\n%s", Excerpt(verb).c_str(), OneLine(e.what()).c_str(), kUsage);
         return 1;
     }
     RegistryStore& registry = CurrentRegistry();

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "cli/CliConfig.h"
+#include "cli/CliPrompter.h"
 #include "cli/CliSession.h"
 #include "cli/CliText.h"
 #include "cli/Command.h"
 #include "common/Error.h"
-#include "common/NonInteractivePrompter.h"
 #include "common/Prompter.h"
 #include "documents/Order.h"
 #include "model/Sizing.h"
@@ -105,7 +105,7 @@ int Run(const std::vector<std::string>& args) {
         if (!ordersDir.empty()) orderFile = (std::filesystem::path(ordersDir) / orderFile).string();
     }
 
-    ftf::NonInteractivePrompter prompter;
+    ftf::cli::ReportingPrompter prompter(false);
     ftf::ScopedPrompter scope(prompter);
     ftf::TftfOrder order;
     bool converted = false;

@@ -5,6 +5,7 @@
 #include <exception>
 #include <iostream>
 
+#include "cli/CliText.h"
 #include "cli/Command.h"
 #include "common/NumberFormat.h"
 
@@ -87,7 +88,7 @@ int main(int argc, char** argv) {
         try {
             status = best->run(std::vector<std::string>(argv + 1 + bestWords, argv + argc));
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "ftf %s: %s\n", best->name.c_str(), e.what());
+            std::fprintf(stderr, "ftf %s: %s\n", best->name.c_str(), ftf::cli::OneLine(e.what()).c_str());
         }
         return CheckedOutput(status);
     }
