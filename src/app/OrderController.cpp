@@ -1,12 +1,9 @@
 #include "app/OrderController.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "app/NewDocuments.h"
@@ -20,7 +17,9 @@
 #include "common/Helpers.h"
 #include "common/NumberFormat.h"
 #include "common/Prompter.h"
+#include "common/SafeFile.h"
 #include "documents/DocumentFile.h"
+#include "documents/LastOrderNo.h"
 #include "documents/Order.h"
 #include "documents/Register.h"
 #include "model/Measures.h"
@@ -54,22 +53,10 @@ const char* const kRemoveQuestion = "Удалить позицию?";
 const char* const kClearQuestion = "Удалить все позиции?";
 const char* const kMergeError = "Ошибка добаления изделий из файла [%s]!\r\n(%s)";
 const char* const kCloseQuestion = "Сохранить заказ?";
-const char* const kLastNoWriteError = "Ошибка записи файла %s!\r\n(%s)";
-
-constexpr std::size_t kLastNoChars = 30;
 
 bool Exists(const std::string& path) {
     std::error_code ec;
     return !path.empty() && fs::exists(path, ec);
-}
-
-// Two names of one file: compared after resolving "." / ".." and links of existing folders.
-bool SamePath(const std::string& a, const std::string& b) {
-    std::error_code ec1, ec2;
-    const fs::path pa = fs::weakly_canonical(fs::absolute(a), ec1);
-    const fs::path pb = fs::weakly_canonical(fs::absolute(b), ec2);
-    if (ec1 || ec2) return fs::path(a).lexically_normal() == fs::path(b).lexically_normal();
-    return pa == pb;
 }
 
 // The file's name placed in the orders folder; the name itself when no orders folder is set.
@@ -91,18 +78,6 @@ bool EnsureFolderOf(const std::string& file) {
     return false;
 }
 
-// Moves the order file over `to` (the user has agreed to replace it).
-bool MoveOrderFile(const std::string& from, const std::string& to) {
-    std::error_code ec;
-    fs::rename(from, to, ec);
-    if (!ec) return true;
-    if (ec != std::errc::cross_device_link) return false;
-    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-    if (ec) return false;
-    fs::remove(from, ec);
-    return true;  // the order now lies at `to`; a leftover old copy is harmless
-}
-
 FileDialogRequest SaveRequest(const std::string& proposed) {
     FileDialogRequest r;
     r.title = "Сохранить заказ...";
@@ -120,46 +95,6 @@ std::string IntText(long long v) {
 }
 
 }  // namespace
-
-// --- The last order number file --------------------------------------------------------------------
-
-std::string LastOrderNoFile() {
-    const std::string& dir = AppPaths().OrdersDir;
-    return (fs::path(dir.empty() ? UserCacheDir() : dir) / "Fentorn.lon").string();
-}
-
-bool WriteLastOrderNo(const std::string& orderNo) {
-    const std::string file = LastOrderNoFile();
-    try {
-        std::string bytes = ToCp1251(orderNo).bytes;
-        if (bytes.size() > kLastNoChars) bytes.resize(kLastNoChars);
-        char image[1 + kLastNoChars] = {};
-        image[0] = static_cast<char>(bytes.size());
-        std::copy(bytes.begin(), bytes.end(), image + 1);
-        std::error_code ec;
-        fs::create_directories(fs::path(file).parent_path(), ec);
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(image, sizeof image);
-        out.close();
-        if (!out) throw FtfError(std::strerror(errno));
-        return true;
-    } catch (const std::exception& e) {
-        ShowError(FillMessage(kLastNoWriteError, {file, e.what()}));
-        return false;
-    }
-}
-
-std::optional<std::string> ReadLastOrderNo() {
-    std::ifstream in(LastOrderNoFile(), std::ios::binary);
-    if (!in) return std::nullopt;
-    char image[1 + kLastNoChars] = {};
-    in.read(image, sizeof image);
-    const std::size_t got = static_cast<std::size_t>(in.gcount());
-    if (got == 0) return std::nullopt;
-    std::size_t n = static_cast<unsigned char>(image[0]);
-    n = std::min({n, kLastNoChars, got - 1});
-    return FromCp1251(std::string_view(image + 1, n));
-}
 
 // --- Creation and the document ---------------------------------------------------------------------
 
@@ -283,7 +218,7 @@ bool OrderController::SaveOrder(const std::optional<std::string>& file) {
         const std::string target = InOrdersDir(*file);
         // The dialog confirmed replacing the file it showed; another order in the orders folder
         // under that name is not replaced without asking.
-        if (!SamePath(target, *file) && !SamePath(target, fileName_) && Exists(target) &&
+        if (!SameFile(target, *file) && !SameFile(target, fileName_) && Exists(target) &&
             !AskOkCancel(FillMessage(kOverwriteQuestion, {target}), QuestionKind::Destructive))
             return false;
         if (!EnsureFolderOf(target) || !order_->SaveToFile(target)) return false;
@@ -300,12 +235,17 @@ bool OrderController::SaveOrder(const std::optional<std::string>& file) {
         // An order whose file lies elsewhere (the archive folder) moves back into the orders folder.
         target = InOrdersDir(target);
         if (!EnsureFolderOf(fileName_) || !order_->SaveToFile(fileName_)) return false;
-        if (!SamePath(target, fileName_)) {
+        if (!SameFile(target, fileName_)) {
             if (!EnsureFolderOf(target)) return false;
-            if (Exists(target) &&
-                !AskOkCancel(FillMessage(kOverwriteQuestion, {target}), QuestionKind::Destructive))
-                return false;
-            if (MoveOrderFile(fileName_, target))
+            // Only a file the user agreed to replace is replaced; one that appears after the
+            // question fails the move.
+            MoveMode mode = MoveMode::NeverReplace;
+            if (Exists(target)) {
+                if (!AskOkCancel(FillMessage(kOverwriteQuestion, {target}), QuestionKind::Destructive))
+                    return false;
+                mode = MoveMode::Replace;
+            }
+            if (MoveFile(fileName_, target, mode) == 0)
                 fileName_ = target;
             else
                 ShowError(kMoveFailed);

@@ -18,6 +18,7 @@
 #include "cli/Command.h"
 #include "common/Cp1251.h"
 #include "common/Error.h"
+#include "common/SafeFile.h"
 
 namespace fs = std::filesystem;
 
@@ -75,8 +76,7 @@ int Import(const Args& a) {
     // The shared settings live beside the catalogue tables.
     for (fs::directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) {
         if (ftf::SameTextNoCase(it->path().filename().string(), "FTFurniture.ini")) {
-            fs::copy_file(it->path(), fs::path(into) / "FTFurniture.ini", fs::copy_options::overwrite_existing, ec);
-            if (ec) throw FtfError("Не удалось скопировать FTFurniture.ini: " + ec.message());
+            ftf::WriteFileSafely((fs::path(into) / "FTFurniture.ini").string(), ftf::ReadWholeFile(it->path().string()));
             break;
         }
     }

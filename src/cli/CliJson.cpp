@@ -2,25 +2,15 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <iostream>
-#include <iterator>
 #include <vector>
 
 #include "cli/CliText.h"
+#include "common/SafeFile.h"
 
 namespace ftf::cli {
 
 std::string ReadInputText(const std::optional<std::string>& file) {
-    std::string text;
-    if (file) {
-        std::ifstream in(*file, std::ios::binary);
-        if (!in) throw FtfError("Не удалось открыть файл " + *file);
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    } else {
-        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    }
-    return text;
+    return file ? ReadWholeFile(*file) : ReadStandardInput();
 }
 
 namespace {
@@ -45,8 +35,6 @@ std::string QuotedIn(const std::string& message) {
     const std::size_t close = open == std::string::npos ? open : message.find('\'', open + 1);
     return close == std::string::npos ? std::string() : message.substr(open + 1, close - open - 1);
 }
-
-}  // namespace
 
 // The containers being read, outermost first: an object's last member name, an array's count of
 // elements begun. So a number out of range can be named where it stands ("positions[2].figure.B",
@@ -86,6 +74,8 @@ private:
     };
     std::vector<Open> open_;
 };
+
+}  // namespace
 
 json ParseJsonObject(const std::string& text) {
     json input;

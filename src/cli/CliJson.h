@@ -22,7 +22,8 @@ namespace ftf::cli {
 
 using nlohmann::json;
 
-/// The whole text of the file, or of standard input when no file is given. Throws FtfError.
+/// The whole text of the file (a regular file only), or of standard input when no file is given,
+/// each up to kMaxInputBytes. Throws FtfError.
 std::string ReadInputText(const std::optional<std::string>& file);
 /// The parsed text; it must be an object. Throws FtfError.
 json ParseJsonObject(const std::string& text);

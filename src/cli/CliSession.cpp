@@ -12,6 +12,7 @@
 #include "cli/CliText.h"
 #include "common/Error.h"
 #include "common/NumberFormat.h"
+#include "common/SafeFile.h"
 #include "documents/Order.h"
 #include "documents/Selection.h"
 #include "model/CatalogueServices.h"
@@ -163,6 +164,12 @@ int RunVerb(const char* command, const std::vector<std::string>& args, const std
 std::string AbsoluteFile(const std::string& file) {
     std::error_code ec;
     return std::filesystem::absolute(file, ec).lexically_normal().string();
+}
+
+void RefuseOutputAmongInputs(const std::string& output, const std::vector<std::string>& inputs) {
+    for (const std::string& input : inputs)
+        if (SameFile(output, input))
+            throw FtfError("Файл «" + output + "» указан и как исходный, и как результат: он не будет перезаписан");
 }
 
 void InitNewOrder(CliSession& session, TftfOrder& order) { FillNewOrder(order, &session.Setup(), session.Dm()); }

@@ -50,6 +50,10 @@ SessionOptions SessionFrom(const ParsedArgs& a);
 /// messages name the file wherever the command ran).
 std::string AbsoluteFile(const std::string& file);
 
+/// Throws FtfError when `output` names the same file as one of `inputs` (SameFile): a command
+/// never writes its result over a file it reads.
+void RefuseOutputAmongInputs(const std::string& output, const std::vector<std::string>& inputs);
+
 /// A command's verb and the function running it with the arguments after the verb.
 struct CliVerb {
     const char* name;

@@ -27,6 +27,7 @@
 #include "common/Error.h"
 #include "common/NumberFormat.h"
 #include "documents/DocumentFile.h"
+#include "documents/LastOrderNo.h"
 #include "documents/Order.h"
 #include "documents/Register.h"
 #include "model/Construction.h"
@@ -84,6 +85,8 @@ int Build(const Args& a) {
     if (a.positional.size() != 1) throw FtfError("Укажите один файл описания заказа");
     if (a.output.empty()) throw FtfError("Не указан файл заказа (-o ФАЙЛ)");
     const std::string& source = a.positional[0];
+    const std::string file = AbsoluteFile(a.output);
+    if (source != "-") RefuseOutputAmongInputs(file, {source});
     const json input = ParseJsonObject(ReadInputText(source == "-" ? std::nullopt : std::optional(source)));
 
     CliSession session(a.session);
@@ -111,7 +114,9 @@ int Build(const Args& a) {
         }
     }
 
-    const std::string file = AbsoluteFile(a.output);
+    // The order is complete, totals included, before anything is written: an error on the way
+    // (a sum out of the money range) leaves no file behind.
+    const std::string total = FormatFixed(order.GrandTotal(), 4);
     std::error_code ec;
     fs::create_directories(fs::path(file).parent_path(), ec);
 
@@ -154,7 +159,7 @@ int Build(const Args& a) {
         if (!WriteLastOrderNo(order.OrderNo)) return 1;
     }
     std::printf("Заказ № %s записан: %s (позиций: %d, итого: %s)\n", order.OrderNo.c_str(), file.c_str(),
-                order.Count(), FormatFixed(order.GrandTotal(), 4).c_str());
+                order.Count(), total.c_str());
     return session.DoneStatus();
 }
 

@@ -92,6 +92,7 @@ int Build(const Args& a) {
     TftfOrderSelection selection;
     InitNewSelection(session, selection);
     const std::string file = AbsoluteFile(a.output);
+    RefuseOutputAmongInputs(file, a.positional);
     selection.SelectionNo = a.number ? *a.number : fs::path(file).stem().string();
     if (selection.SelectionNo.empty()) throw FtfError("Не указан номер выборки!");
     selection.SelName = a.name;
@@ -100,6 +101,8 @@ int Build(const Args& a) {
     int added = 0;
     for (const std::string& f : a.positional)
         if (AddOrderFile(selection, AbsoluteFile(f))) ++added;  // an unreadable order is reported; go on
+    // Not one order read: an empty selection would only replace whatever the file held.
+    if (added == 0) throw FtfError("Ни один заказ не прочитан: выборка не записана");
 
     std::error_code ec;
     fs::create_directories(fs::path(file).parent_path(), ec);

@@ -1,13 +1,14 @@
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <iostream>
 
 #include "cli/CliText.h"
 #include "cli/Command.h"
 #include "common/NumberFormat.h"
+#include "common/SafeFile.h"
 
 namespace ftf::cli {
 
@@ -46,11 +47,14 @@ static int CheckedOutput(int status) {
     const int code = errno;
     if (flushed && !std::ferror(stdout) && std::cout.good()) return status;
     std::fprintf(stderr, "ftf: Ошибка записи в стандартный вывод%s%s\n", code ? ": " : "",
-                 code ? std::strerror(code) : "");
+                 code ? ftf::ErrnoText(code).c_str() : "");
     return 1;
 }
 
 int main(int argc, char** argv) {
+    // Past a file-size limit a write then fails with EFBIG, which the safe write reports and
+    // cleans up after, instead of the signal ending the process silently.
+    std::signal(SIGXFSZ, SIG_IGN);
     // The same process-wide formats as the desktop program: text output and the settings file
     // are written with them.
     ftf::SetProgramFormats();

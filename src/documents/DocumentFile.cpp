@@ -4,7 +4,7 @@
 
 #include "common/Error.h"
 #include "common/Prompter.h"
-#include "settings/IniFile.h"
+#include "common/SafeFile.h"
 
 namespace ftf {
 

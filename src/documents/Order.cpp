@@ -189,7 +189,7 @@ bool TftfOrder::LoadFromStream(TSpecStream& stream, bool& converted) {
     GetTotalNDS = ReadBoolean(stream);
     ShowIncludeNDS = ReadBoolean(stream);
     CurrencyRates.clear();
-    const std::int32_t currencies = ReadInteger(stream);
+    const std::int32_t currencies = ReadCount(stream, kCurrencyLineBytes);
     for (std::int32_t i = 0; i < currencies; ++i) {
         TftfCurrencyItem item;
         item.LoadFromStream(stream, stamp);
@@ -199,7 +199,7 @@ bool TftfOrder::LoadFromStream(TSpecStream& stream, bool& converted) {
     Notes.clear();
     Notes = SplitTextLines(ReadText(stream));
     ClearPositions();
-    const std::int32_t positions = ReadInteger(stream);
+    const std::int32_t positions = ReadCount(stream, TftfConstruction::kMinStreamBytes);
     for (std::int32_t i = 0; i < positions; ++i) {
         auto p = std::make_unique<TftfConstruction>(&link_);
         p->LoadFromStream(stream, stamp);

@@ -1,8 +1,5 @@
 #include "documents/Register.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -16,6 +13,7 @@
 #include "common/Error.h"
 #include "common/Helpers.h"
 #include "common/Prompter.h"
+#include "common/SafeFile.h"
 #include "common/StoredPath.h"
 #include "documents/Order.h"
 #include "settings/Setup.h"
@@ -83,28 +81,6 @@ void WriteOrderValues(Table& t, const TftfOrder& order) {
 
 void CancelEdits(Table& t) {
     if (t.State() == TableState::Edit || t.State() == TableState::Insert) t.Cancel();
-}
-
-// Moves `from` to `to` without ever replacing an existing `to`. Returns 0 or the system's
-// error code (EEXIST when `to` appeared meanwhile).
-int MoveWithoutReplacing(const std::string& from, const std::string& to) {
-    if (::link(from.c_str(), to.c_str()) == 0) {
-        if (::unlink(from.c_str()) == 0) return 0;
-        int code = errno;
-        ::unlink(to.c_str());
-        return code;
-    }
-    int code = errno;
-    if (code != EXDEV && code != EPERM && code != ENOTSUP && code != EMLINK) return code;
-    // Another file system, or one without hard links: copy (never over a file), then remove.
-    std::error_code ec;
-    if (!fs::copy_file(from, to, fs::copy_options::none, ec)) return ec ? ec.value() : EEXIST;
-    if (!fs::remove(from, ec)) {
-        std::error_code ignored;
-        fs::remove(to, ignored);
-        return ec ? ec.value() : ENOENT;
-    }
-    return 0;
 }
 
 // Makes the first record numbered `no` without regard to letter case current.
@@ -420,7 +396,7 @@ void OrderRegister::MoveOrderFile(const std::string& file, const std::string& ta
     // A name taken meanwhile (by another process) is skipped rather than overwritten.
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string to = RegisterMoveTarget(file, targetDir);
-        int code = MoveWithoutReplacing(file, to);
+        const int code = MoveFile(file, to, MoveMode::NeverReplace);
         if (code == 0) return;
         if (code != EEXIST || to.find("~10000.ffo") != std::string::npos) {
             ShowError(MoveError(code, file, to));

@@ -294,7 +294,7 @@ bool TftfOrderSelection::LoadFromStream(TSpecStream& stream, bool& converted) {
     SelDate = ReadDate(stream);
     SelName = ReadText(stream);
     CurrencyRates.clear();
-    const std::int32_t currencies = ReadInteger(stream);
+    const std::int32_t currencies = ReadCount(stream, kCurrencyLineBytes);
     for (std::int32_t i = 0; i < currencies; ++i) {
         TftfCurrencyItem item;
         item.LoadFromStream(stream, stamp);
@@ -306,7 +306,8 @@ bool TftfOrderSelection::LoadFromStream(TSpecStream& stream, bool& converted) {
     RoundMode = ReadByte(stream);
     Notes = SplitTextLines(ReadText(stream));
     items_.clear();
-    const std::int32_t entries = ReadInteger(stream);
+    // An entry: its tick, two sizes and quantity, and four texts.
+    const std::int32_t entries = ReadCount(stream, 4 * kRecordBytes + 4 * kMinTextBytes);
     for (std::int32_t i = 0; i < entries; ++i) {
         auto item = std::make_unique<TftfOrderSelectionItem>(this);
         item->LoadFromStream(stream);

@@ -335,7 +335,8 @@ void TftfFurnComp::LoadFromStream(TSpecStream& stream, std::string_view stamp) {
     Properties = SplitTextLines(ReadText(stream));
     ExtraComplects = SplitTextLines(ReadText(stream));
     ClearItems();
-    const std::int32_t count = ReadInteger(stream);
+    // An item of the oldest layout: its article text, length and count.
+    const std::int32_t count = ReadCount(stream, kMinTextBytes + 2 * kRecordBytes);
     for (std::int32_t i = 0; i < count; ++i) {
         auto item = std::make_unique<TftfFurnItem>(this);
         item->LoadFromStream(stream, stamp);

@@ -1,7 +1,6 @@
 #include "render/SketchFile.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QSvgGenerator>
@@ -11,6 +10,7 @@
 #include <string>
 
 #include "common/Error.h"
+#include "common/SafeFile.h"
 #include "model/Sketch.h"
 #include "render/QtCanvas.h"
 
@@ -61,7 +61,6 @@ void WriteSketchFile(const TftfConstruction& position, const std::string& path, 
                        " точек по каждой стороне");
     EnsureGuiApplication();
     const std::string ext = LowerExtension(path);
-    const QString file = QString::fromStdString(path);
     if (ext == ".png") {
         QImage image(width, height, QImage::Format_ARGB32);
         const int dpm = static_cast<int>(std::lround(kDpi / 0.0254));
@@ -71,11 +70,13 @@ void WriteSketchFile(const TftfConstruction& position, const std::string& path, 
             QPainter painter(&image);
             Paint(painter, position, width, height, flags);
         }
-        if (!image.save(file, "PNG")) FailWrite(path);
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        if (!image.save(&buffer, "PNG")) FailWrite(path);
+        WriteFileSafely(path, std::string_view(buffer.data().constData(), buffer.data().size()));
         return;
     }
     if (ext == ".svg") {
-        // Drawn into memory first so that a failed drawing leaves no half-written file.
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
         QSvgGenerator svg;
@@ -88,10 +89,7 @@ void WriteSketchFile(const TftfConstruction& position, const std::string& path, 
             QPainter painter(&svg);
             Paint(painter, position, width, height, flags);
         }
-        QFile out(file);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            out.write(buffer.data()) != buffer.data().size())
-            FailWrite(path);
+        WriteFileSafely(path, std::string_view(buffer.data().constData(), buffer.data().size()));
         return;
     }
     throw FtfError("Неизвестный формат файла эскиза \"" + path + "\": ожидается .svg или .png");

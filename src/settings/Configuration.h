@@ -115,8 +115,8 @@ std::string CurrencyDateFile(const std::string& serverDir);
 /// time of day). nullopt when the file is missing, cannot be read or does not hold 8 bytes.
 std::optional<double> ReadCurrencyDate(const std::string& file);
 
-/// Creates or truncates the file and writes the date as 8 bytes (little-endian IEEE double).
-/// False when the file cannot be written.
+/// Writes the date as 8 bytes (little-endian IEEE double) through the safe write, so a failure
+/// keeps the old date. False when the file cannot be written.
 bool WriteCurrencyDate(const std::string& file, double oleDate);
 
 }  // namespace ftf

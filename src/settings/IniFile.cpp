@@ -1,20 +1,12 @@
 #include "settings/IniFile.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "common/Cp1251.h"
 #include "common/Error.h"
+#include "common/SafeFile.h"
 
 namespace ftf {
 namespace {
@@ -28,8 +20,6 @@ std::string_view Trim(std::string_view s) {
     while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
     return s;
 }
-
-std::string SystemMessage(int err) { return std::strerror(err); }
 
 std::string Quote(std::string_view s) { return "«" + std::string(s) + "»"; }
 
@@ -249,27 +239,17 @@ bool IniFile::ReadText(std::string& text, std::string& error) const {
     if (ec || !fs::exists(st)) {
         // A path below a regular file names no file either; writing it will say why.
         if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory) {
-            error = "Ошибка чтения файла " + path_ + "\r\n(" + ec.message() + ")";
+            error = "Ошибка чтения файла «" + path_ + "»\r\n(" + ErrnoText(ec.value()) + ")";
             return false;
         }
         return true;
     }
-    if (fs::is_directory(st)) {
-        error = "Ошибка чтения файла " + path_ + "\r\n(" + SystemMessage(EISDIR) + ")";
+    try {
+        text = ReadWholeFile(path_);
+    } catch (const FtfError& e) {
+        error = e.what();
         return false;
     }
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) {
-        error = "Ошибка чтения файла " + path_ + "\r\n(" + SystemMessage(errno) + ")";
-        return false;
-    }
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    if (in.bad()) {
-        error = "Ошибка чтения файла " + path_ + "\r\n(" + SystemMessage(errno) + ")";
-        return false;
-    }
-    text = buf.str();
     return true;
 }
 
@@ -455,65 +435,6 @@ std::optional<std::int32_t> ParseIniInteger(std::string_view text) {
     if (negative) r = -r;
     if (r < INT32_MIN || r > INT32_MAX) return std::nullopt;
     return static_cast<std::int32_t>(r);
-}
-
-void WriteFileSafely(const std::string& path, std::string_view bytes) {
-    auto fail = [&](int err) {
-        throw FtfError("Ошибка записи файла " + path + "\r\n(" + SystemMessage(err) + ")");
-    };
-    // Write beside the file a link points at, so that the link stays a link.
-    fs::path target = path;
-    for (int hops = 0; hops < 40; ++hops) {
-        std::error_code ec;
-        if (!fs::is_symlink(fs::symlink_status(target, ec))) break;
-        fs::path next = fs::read_symlink(target, ec);
-        if (ec) break;
-        target = next.is_absolute() ? next : target.parent_path() / next;
-    }
-    fs::path dir = target.parent_path();
-    if (dir.empty()) dir = ".";
-
-    struct stat old {};
-    bool hadOld = ::stat(target.c_str(), &old) == 0;
-    if (hadOld && S_ISDIR(old.st_mode)) fail(EISDIR);
-
-    std::string tmp;
-    int fd = -1;
-    for (int attempt = 0; fd < 0; ++attempt) {
-        char suffix[48];
-        std::snprintf(suffix, sizeof suffix, ".tmp%ld.%d", static_cast<long>(::getpid()), attempt);
-        tmp = (dir / ("." + target.filename().string() + suffix)).string();
-        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && (errno != EEXIST || attempt > 100)) fail(errno);
-    }
-    auto abandon = [&](int err) {
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        fail(err);
-    };
-    if (hadOld && ::fchmod(fd, old.st_mode & 07777) != 0) abandon(errno);
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            abandon(errno);
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0) abandon(errno);
-    if (::close(fd) != 0) {
-        int err = errno;
-        ::unlink(tmp.c_str());
-        fail(err);
-    }
-    if (::rename(tmp.c_str(), target.c_str()) != 0) {
-        int err = errno;
-        ::unlink(tmp.c_str());
-        fail(err);
-    }
 }
 
 }  // namespace ftf

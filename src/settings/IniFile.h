@@ -165,9 +165,4 @@ std::string FormatIniReal(float value);
 /// The integer rule of IniFile::ReadInteger.
 std::optional<std::int32_t> ParseIniInteger(std::string_view text);
 
-/// Writes a whole file safely: a temporary file in the same folder is written, flushed to disk
-/// and renamed over `path` (a symbolic link is followed; the old file's permissions are kept).
-/// Throws FtfError with the system's message when anything fails; the old file is then intact.
-void WriteFileSafely(const std::string& path, std::string_view bytes);
-
 }  // namespace ftf

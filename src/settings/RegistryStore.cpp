@@ -9,6 +9,7 @@
 
 #include "common/Cp1251.h"
 #include "common/Error.h"
+#include "common/SafeFile.h"
 #include "settings/IniFile.h"
 
 namespace ftf {
@@ -304,7 +305,7 @@ public:
         std::error_code ec;
         fs::path dir = fs::path(path_).parent_path();
         if (!dir.empty()) fs::create_directories(dir, ec);
-        if (ec) throw FtfError("Ошибка записи файла " + path_ + "\r\n(" + ec.message() + ")");
+        if (ec) throw FtfError("Ошибка записи файла " + path_ + "\r\n(" + ErrnoText(ec.value()) + ")");
         WriteFileSafely(path_, merged.Text());
         doc_ = std::move(merged);
         pending_.clear();

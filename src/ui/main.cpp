@@ -53,6 +53,9 @@ void CloseOnTerminate(QApplication& app, QWidget* mainWindow) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Past a file-size limit a write then fails with EFBIG, which the safe write reports and
+    // cleans up after, instead of the signal ending the program silently.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     // Before the settings load: the settings file is written with these formats.
     ftf::SetProgramFormats();

@@ -11,6 +11,7 @@
 
 #include "OrderWindowFixture.h"
 #include "common/Dates.h"
+#include "documents/LastOrderNo.h"
 #include "model/Measures.h"
 
 namespace fs = std::filesystem;

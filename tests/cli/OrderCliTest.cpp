@@ -171,6 +171,9 @@ TEST_F(OrderCli, DescriptionErrorsStopBeforeAnyFileIsWritten) {
         {With("\"SH-PS-R\"", "\"\""), "Не указан правый комплект фурнитуры! [Позиция: 007]"},
         {With("\"PO-L\"", "\"NOPE\""), "Комплект фурнитуры [NOPE] не найден в документации! [Позиция: 001]"},
         {"{\"OrderNo\": ", "Неверный JSON"},
+        // The totals are part of the build: one out of the money range leaves no file either.
+        {With("\"CurrencyId\": 1,", "\"CurrencyId\": 1, \"NDSTax\": 1e30, \"GetTotalNDS\": true,"),
+         "Сумма вне допустимого диапазона денежных значений"},
     };
     for (const Case& c : cases) {
         const std::string out = proc.Path("bad.ffo370");
@@ -182,6 +185,11 @@ TEST_F(OrderCli, DescriptionErrorsStopBeforeAnyFileIsWritten) {
     RunResult r = Ftf({"order", "build", Write("o.json", kOrder)});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("-o ФАЙЛ"), std::string::npos);
+    // The description is not replaced by the order made from it.
+    r = Ftf({"order", "build", proc.Path("o.json"), "-o", proc.Path("o.json")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("указан и как исходный, и как результат"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadAll(proc.Path("o.json")), kOrder);
     r = Ftf({"order", "show", proc.Path("missing.ffo370")});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("missing.ffo370"), std::string::npos);

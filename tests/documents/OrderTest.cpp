@@ -283,6 +283,54 @@ TEST_F(OrderFiles, TruncatedAndRandomFilesFailWithTheLoadMessage) {
     }
 }
 
+// Every list's count is checked against the bytes left, with the fewest bytes its records take in
+// any layout: the smallest records, last in the file, still load in every layout.
+TEST_F(OrderFiles, TheSmallestRecordsLastInTheFileStillLoad) {
+    for (const char* stamp : {"05.05.2005", "10.12.2009", "06.10.2014", "26.12.2019"}) {
+        OrderData bare;
+        bare.stamp = stamp;
+        bare.currencies = {{1, 1.0}};
+        bare.positions.resize(2);  // no points, sides, set or materials
+        OrderData small = bare;
+        SashData& s = small.positions.back().sash2;
+        s.points = {{0, 0}};  // and so one side
+        s.hasSet = true;
+        s.set.items = {ItemData{}};
+        s.materials = {MatData{}};
+        for (const OrderData* d : {&bare, &small}) {
+            prompter.ClearCalls();
+            if (std::string(stamp) != "26.12.2019") prompter.AnswerOk(true);  // convert the older file
+            TftfOrder order;
+            bool converted = false;
+            ASSERT_TRUE(order.LoadFromFile(Put("small.ffo370", OrderImage(*d)), converted))
+                << stamp << ": " << (prompter.Texts(Kind::Error).empty() ? "" : prompter.Texts(Kind::Error)[0]);
+            ASSERT_EQ(order.Count(), 2) << stamp;
+            const TftfFlugel& sash = *order.Positions(1).Sash2;
+            EXPECT_EQ(sash.Materials.size(), d->positions.back().sash2.materials.size()) << stamp;
+        }
+    }
+}
+
+// A count larger than the rest of the file can hold is a load error before any object is made.
+TEST_F(OrderFiles, ACountTheFileCannotHoldIsALoadError) {
+    OrderData d = RichOrder("26.12.2019");
+    Img img = OrderImage(d);
+    // The position count follows the notes; put 100 million there.
+    d.positions.clear();
+    const std::size_t at = OrderImage(d).bytes.size() - 16;
+    img.bytes[at + 8] = 0x00;
+    img.bytes[at + 9] = 0xE1;
+    img.bytes[at + 10] = 0xF5;
+    img.bytes[at + 11] = 0x05;
+    TftfOrder order;
+    bool converted = false;
+    EXPECT_FALSE(order.LoadFromFile(Put("count.ffo370", img), converted));
+    const auto errors = prompter.Texts(Kind::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("Ошибка загрузки заказа!\r\n(Число записей 100000000 на позиции ", 0), 0u) << errors[0];
+    EXPECT_EQ(order.Count(), 0);
+}
+
 TEST_F(OrderFiles, MissingFileThrowsAndMaterialIsNotStored) {
     TftfOrder order;
     bool converted = false;
