@@ -11,6 +11,7 @@
 // The configuration: --config NAME (default: the default configuration of the registry store),
 // or --server DIR [--catalog DIR].
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -115,28 +116,31 @@ int Refresh(OrderRegister& reg, const Args& a) {
 
 int Remove(OrderRegister& reg, const Args& a, const ReportingPrompter& prompter, bool archive) {
     if (a.positional.empty()) throw FtfError("Укажите номер заказа");
+    // A number named twice is one record.
+    std::vector<std::string> numbers;
+    for (const std::string& no : a.positional)
+        if (std::find(numbers.begin(), numbers.end(), no) == numbers.end()) numbers.push_back(no);
     Table& t = reg.Records();
     t.ClearMarks();
     // Several numbers are treated as records marked in the grid, in the order given.
-    if (a.positional.size() > 1) {
-        for (const std::string& no : a.positional) {
+    if (numbers.size() > 1) {
+        for (const std::string& no : numbers) {
             Find(reg, no);
             t.SetMarked(true);
         }
     } else {
-        Find(reg, a.positional[0]);
+        Find(reg, numbers[0]);
     }
-    const int before = t.RecordCount();
+    int removed = 0;
     if (archive) {
-        reg.MoveToArchive();
+        removed = reg.MoveToArchive();
     } else {
         const bool moveFiles =
             CurrentRegistry().ReadInteger(kSetupRegistryKey, "MoveToRecycled").value_or(1) != 0;
-        reg.DeleteFromRegister(true, moveFiles);
+        removed = reg.DeleteFromRegister(true, moveFiles);
     }
-    const int removed = before - t.RecordCount();
     std::printf("Удалено из реестра: %d\n", removed);
-    if (removed < static_cast<int>(a.positional.size())) return 1;
+    if (removed < static_cast<int>(numbers.size())) return 1;
     return prompter.Reported() > 0 ? 2 : 0;
 }
 

@@ -59,6 +59,26 @@ public:
         return result;
     }
 
+    /// Runs the commands at once, each `ftf args…` in its own process, and waits for all of them.
+    std::vector<RunResult> RunTogether(const std::vector<std::vector<std::string>>& commands) const {
+        std::string script;
+        for (std::size_t i = 0; i < commands.size(); ++i) {
+            const std::string n = std::to_string(i);
+            script += "(" + CommandLine(commands[i], std::nullopt, n) + " >" + Quote(Path("stdout" + n + ".txt")) +
+                      "; echo $? >" + Quote(Path("status" + n + ".txt")) + ") & ";
+        }
+        std::system((script + "wait").c_str());
+        std::vector<RunResult> results(commands.size());
+        for (std::size_t i = 0; i < commands.size(); ++i) {
+            const std::string n = std::to_string(i);
+            results[i].out = ReadText(Path("stdout" + n + ".txt"));
+            results[i].err = ReadText(ErrFile(n));
+            const std::string status = ReadText(Path("status" + n + ".txt"));
+            results[i].status = status.empty() ? -1 : std::stoi(status);
+        }
+        return results;
+    }
+
     /// The temporary folder; removed with everything in it when the object goes.
     const std::filesystem::path& Root() const { return root_.Path(); }
     /// `name` below the temporary folder (not created).
@@ -70,7 +90,8 @@ public:
     }
 
 private:
-    std::string CommandLine(const std::vector<std::string>& args, const std::optional<std::string>& input) const {
+    std::string CommandLine(const std::vector<std::string>& args, const std::optional<std::string>& input,
+                            const std::string& errSuffix = {}) const {
         const std::string r = root_.Str();
         std::string inFile = "/dev/null";
         if (input) {
@@ -81,14 +102,17 @@ private:
                           " XDG_CONFIG_HOME=" + Quote(r + "/config") + " XDG_CACHE_HOME=" + Quote(r + "/cache") +
                           " XDG_DATA_HOME=" + Quote(r + "/data") + " " + Quote(FTF_BINARY_DIR "/ftf");
         for (const auto& a : args) cmd += " " + Quote(a);
-        return cmd + " <" + Quote(inFile) + " 2>" + Quote(ErrFile());
+        return cmd + " <" + Quote(inFile) + " 2>" + Quote(ErrFile(errSuffix));
     }
-    std::string ErrFile() const { return root_.Str() + "/stderr.txt"; }
+    std::string ErrFile(const std::string& suffix = {}) const { return root_.Str() + "/stderr" + suffix + ".txt"; }
+    static std::string ReadText(const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     // The exit status and what the program wrote on standard error.
     void Finish(int status, RunResult& result) const {
         result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream err(ErrFile(), std::ios::binary);
-        result.err.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
+        result.err = ReadText(ErrFile());
     }
 
     TempDir root_;
