@@ -8,15 +8,13 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/OrderController.h"
+#include "app/OrderFiling.h"
 #include "app/OrderRecalc.h"
 #include "catalogue/Lookups.h"
 #include "cli/CliJson.h"
@@ -129,34 +127,13 @@ int Build(const Args& a) {
         session.Dm().ConfigureDatabase(session.Dm().DB_Registry, paths.RegistryDir);
         OrderRegister reg(session.Dm(), RegisterFolders{paths.OrdersDir, paths.RecycledDir, paths.ArchiveDir});
         if (!reg.Open()) return 1;
-        // A refused registration must not leave the new order over an older file of that name.
-        std::optional<std::string> previous;
-        if (fs::exists(file, ec)) {
-            std::ifstream in(file, std::ios::binary);
-            previous.emplace(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        }
-        auto restore = [&] {
-            if (previous) {
-                TSpecStream image;
-                image.Write(previous->data(), previous->size());
-                WriteDocumentFile(file, image);
-            } else {
-                fs::remove(file, ec);
-            }
-        };
-        if (!order.SaveToFile(file)) return 1;
-        RegisterFilesResult r;
-        try {
-            r = reg.RegisterOrderFiles({file});
-        } catch (...) {  // a question the command line may not answer ends the registration
-            restore();
-            throw;
-        }
-        if (r.registered != 1) {
-            restore();
-            return 1;
-        }
-        if (!WriteLastOrderNo(order.OrderNo)) return 1;
+        // A refused registration leaves the file as it was before.
+        const FilingResult filed =
+            FileOrder(order, file, [&] { return reg.RegisterOrderFiles({file}).registered == 1; });
+        if (filed != FilingResult::Done) return 1;
+        // The order is written and registered; a last number file that cannot be written is
+        // reported and makes the status 2.
+        WriteLastOrderNo(order.OrderNo);
     }
     std::printf("Заказ № %s записан: %s (позиций: %d, итого: %s)\n", order.OrderNo.c_str(), file.c_str(),
                 order.Count(), total.c_str());
