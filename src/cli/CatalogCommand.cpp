@@ -14,6 +14,7 @@
 #include "catalogue/Tdm.h"
 #include "cli/CliArgs.h"
 #include "cli/CliCatalog.h"
+#include "cli/CliSession.h"
 #include "cli/CliText.h"
 #include "cli/Command.h"
 #include "common/Cp1251.h"
@@ -34,15 +35,16 @@ const char kHelp[] =
     "  ftf catalog load-sql ФАЙЛ --into ПАПКА\n"
     "      загружает каталог из файла операторов INSERT (UTF-8); таблицы из файла\n"
     "      заменяются целиком\n"
-    "  ftf catalog tables [--catalog ПАПКА | --config ИМЯ]\n"
+    "  ftf catalog tables [--catalog ПАПКА [--server ПАПКА] | --config ИМЯ]\n"
     "      каждый набор данных каталога, табуляция, число записей под его постоянным фильтром\n"
-    "  ftf catalog query НАБОР [--catalog ПАПКА | --config ИМЯ] [--registry ПАПКА]\n"
-    "                   [--filter ВЫРАЖЕНИЕ]\n"
+    "  ftf catalog query НАБОР [--catalog ПАПКА [--server ПАПКА] | --config ИМЯ]\n"
+    "                   [--registry ПАПКА] [--filter ВЫРАЖЕНИЕ]\n"
     "                   [--fields ПОЛЕ,ПОЛЕ,...]\n"
     "      записи набора (T_FrnArt, или таблица FrnArt.DB / FrnArt) в его порядке:\n"
     "      строка заголовка и строки значений через табуляцию (UTF-8); числа с «.»,\n"
     "      даты дд.мм.гггг, логические 1/0; табуляция и переводы строк в тексте\n"
-    "      пишутся как \\t, \\n, \\r. T_OrderList читается из папки --registry.\n"
+    "      пишутся как \\t, \\n, \\r. T_OrderList читается из папки --registry,\n"
+    "      без неё — из папки реестра сервера или конфигурации.\n"
     "Без --catalog берётся папка каталога конфигурации --config (по умолчанию — конфигурации\n"
     "по умолчанию, иначе «Демо»).\n"
     "Папка каталога открывается так же, как при запуске программы: изменившиеся таблицы\n"
@@ -71,6 +73,11 @@ int Import(const Args& a) {
     int imported = store.ImportParadoxDir(from, false);
     bool failed = false;
     for (std::size_t i = before; i < store.Notes().size(); ++i) std::fprintf(stderr, "%s\n", store.Notes()[i].c_str());
+    // Said now, not first when the folder is opened: the import is where the supplier's set is checked.
+    for (const std::string& table : store.AbsentParadoxTables(from)) {
+        std::fprintf(stderr, "Таблица %s не найдена в папке %s\n", table.c_str(), from.c_str());
+        failed = true;
+    }
     for (const auto& def : ftf::AllTableDefs())
         if (def.alias == ftf::DbAlias::Catalog && !store.ImportError(def).empty()) failed = true;
     // The shared settings live beside the catalogue tables.
@@ -87,18 +94,29 @@ int Import(const Args& a) {
 int LoadSql(const Args& a) {
     if (a.positional.size() != 1) throw FtfError("Укажите один файл SQL");
     const std::string into = Required(a, "--into");
+    ftf::SqliteStore::CheckSqlFile(a.positional[0]);
+    // A refused load leaves nothing behind: neither a new folder nor a new, empty database.
     std::error_code ec;
+    const bool hadFolder = fs::exists(into, ec);
     fs::create_directories(into, ec);
-    ftf::SqliteStore store(into, ftf::DbAlias::Catalog);
-    long rows = store.LoadSqlFile(a.positional[0]);
+    const std::string db = ftf::SqliteStore::DatabasePath(into, ftf::DbAlias::Catalog);
+    const bool hadDb = fs::exists(db, ec);
+    long rows = 0;
+    try {
+        ftf::SqliteStore store(into, ftf::DbAlias::Catalog);
+        rows = store.LoadSqlFile(a.positional[0]);
+    } catch (...) {
+        if (!hadDb)
+            for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(db + suffix, ec);
+        if (!hadFolder) fs::remove(into, ec);
+        throw;
+    }
     std::printf("Загружено записей: %ld\n", rows);
     return 0;
 }
 
 // Opens the catalogue as the program does at start-up; returns the number of tables that failed.
-int OpenCatalogue(ftf::TDM& dm, const Args& a) {
-    return ftf::cli::OpenCliCatalogue(dm, a.ValueOr("--catalog"), a.ValueOr("--config"));
-}
+int OpenCatalogue(ftf::TDM& dm, const Args& a) { return ftf::cli::OpenCliCatalogue(dm, ftf::cli::SessionFrom(a)); }
 
 int Tables(const Args& a) {
     if (!a.positional.empty()) throw FtfError("лишний параметр «" + ftf::cli::Excerpt(a.positional[0]) + "»");
@@ -118,7 +136,11 @@ int Query(const Args& a) {
     if (!t) throw FtfError("Неизвестный набор данных " + ftf::cli::Excerpt(a.positional[0]));
     int failed = 0;
     if (t == &dm.T_OrderList()) {
-        dm.ConfigureDatabase(dm.DB_Registry, Required(a, "--registry"));
+        // The register of --server or of the configuration, unless --registry names its folder.
+        std::string registry = a.ValueOr("--registry");
+        if (registry.empty()) registry = ftf::cli::SessionPaths(ftf::cli::SessionFrom(a)).RegistryDir;  // none for --catalog alone
+        if (registry.empty()) throw FtfError("Не указан параметр --registry");
+        dm.ConfigureDatabase(dm.DB_Registry, registry);
         if (!dm.OpenDataSet(*t)) return 1;
     } else {
         failed = OpenCatalogue(dm, a);
@@ -139,7 +161,7 @@ int Run(const std::vector<std::string>& args) {
     }
     const std::string verb = args[0];
     const std::vector<std::string> rest(args.begin() + 1, args.end());
-    const std::vector<OptionDef> catalogue = {{"--catalog"}, {"--config"}};
+    const std::vector<OptionDef> catalogue = ftf::cli::SessionOptionDefs();
     const std::string command = "catalog " + verb;
     if (verb == "import") return Import(ParseArgs(rest, {{"--into"}}, command));
     if (verb == "load-sql") return LoadSql(ParseArgs(rest, {{"--into"}}, command));

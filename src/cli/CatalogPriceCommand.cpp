@@ -21,6 +21,7 @@
 #include "cli/CliText.h"
 #include "catalogue/Lookups.h"
 #include "cli/CliCatalog.h"
+#include "cli/CliSession.h"
 #include "catalogue/Tdm.h"
 #include "cli/Command.h"
 #include "common/Error.h"
@@ -29,13 +30,15 @@ namespace ftf::cli {
 namespace {
 
 const char kHelp[] =
-    "Использование: ftf catalog price АРТИКУЛ [--catalog ПАПКА | --config ИМЯ] --currency N\n"
+    "Использование: ftf catalog price АРТИКУЛ [--catalog ПАПКА [--server ПАПКА] | --config ИМЯ]\n"
+    "                                 --currency N\n"
     "Цена артикула каталога в рабочей валюте N: цена по каталогу, пересчитанная по текущим\n"
     "курсам таблицы валют, с поправкой ценовой группы артикула (Reduce_1).\n"
     "Выводит сумму с четырьмя знаками после «.».\n"
     "\n"
     "Параметры (значение следует за параметром или после «=»):\n"
     "  --catalog ПАПКА   папка каталога (таблицы Paradox или база каталога)\n"
+    "  --server ПАПКА    папка сервера (вместе с --catalog)\n"
     "  --config ИМЯ      конфигурация, чья папка каталога берётся без --catalog\n"
     "                    (по умолчанию — конфигурация по умолчанию, иначе «Демо»)\n"
     "  --currency N      код рабочей валюты (Currency.ID)\n"
@@ -57,13 +60,14 @@ int RunPrice(const std::vector<std::string>& args) {
         std::fputs(kHelp, stdout);
         return 0;
     }
-    const ParsedArgs a = ParseArgs(args, {{"--catalog"}, {"--config"}, {"--currency"}}, "catalog price");
+    const ParsedArgs a =
+        ParseArgs(args, SessionOptionDefs() + std::vector<OptionDef>{{"--currency"}}, "catalog price");
     if (a.positional.empty()) throw FtfError("не задан артикул; см. ftf catalog price --help");
     if (a.positional.size() > 1)
         throw FtfError("лишний аргумент «" + Excerpt(a.positional[1]) + "»: артикул уже задан («" +
                        Excerpt(a.positional[0]) + "»)");
     const std::string& article = a.positional[0];
-    const std::string folder = CliCatalogueFolder(a.ValueOr("--catalog"), a.ValueOr("--config"));
+    const std::string folder = CliCatalogueFolder(SessionFrom(a));
     const std::optional<std::string> currency = a.Value("--currency");
     if (!currency) throw FtfError("не задан параметр --currency; см. ftf catalog price --help");
     const std::int32_t workingId = ParseCurrency(*currency);
@@ -71,6 +75,7 @@ int RunPrice(const std::vector<std::string>& args) {
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec))
         throw FtfError("папка каталога «" + Excerpt(folder) + "» не найдена");
+    CheckCatalogueFolder(folder);
 
     TDM dm;
     dm.DB_Catalog.Params = {"PATH=" + folder, "DEFAULT DRIVER=PARADOX", "ENABLE BCD=TRUE"};

@@ -46,9 +46,6 @@ struct CliSession::Installed {
     ScopedNumberFormat formats;  // the currency symbol and decimals a document sets
 };
 
-namespace {
-
-// The folders of the run: explicit folders, or the configuration's.
 AppPathsRecord SessionPaths(const SessionOptions& o) {
     if (o.catalog.empty() && o.server.empty()) return CliConfigurationPaths(o.config, {}, {});
     if (o.catalog.empty()) throw FtfError("Не указан параметр --catalog");
@@ -60,8 +57,6 @@ AppPathsRecord SessionPaths(const SessionOptions& o) {
     paths.DeriveDirectories();
     return paths;
 }
-
-}  // namespace
 
 CliSession::CliSession(const SessionOptions& options)
     : previousPaths_(AppPaths()), prompter_(false, options.saveAnswer) {
@@ -93,9 +88,7 @@ CliSession::CliSession(const SessionOptions& options)
         SetCurrentSetup(setup_.get());
 
         dm_ = std::make_unique<TDM>();
-        dm_->ConfigureDatabase(dm_->DB_Catalog, paths.CatalogDir);
-        PrintStoreNotes(dm_->DB_Catalog.GetStore());
-        dm_->OpenCatalog();  // a table that does not open is reported; the command goes on
+        OpenCatalogueFolder(*dm_, paths.CatalogDir);  // a table that does not open is reported; the command goes on
         LoadCurrencyRates(*dm_, &rates_);
         installed_ = std::make_unique<Installed>(*dm_);
     } catch (...) {

@@ -46,6 +46,10 @@ std::vector<OptionDef> SessionOptionDefs();
 /// The session's options as given in `a`.
 SessionOptions SessionFrom(const ParsedArgs& a);
 
+/// The folders of the run: --catalog [--server] as given (absolute), else the configuration's.
+/// Throws FtfError when --server comes without --catalog or the configuration is not installed.
+AppPathsRecord SessionPaths(const SessionOptions& o);
+
 /// A file named on the command line as an absolute, normalised path (stored references and the
 /// messages name the file wherever the command ran).
 std::string AbsoluteFile(const std::string& file);

@@ -23,7 +23,7 @@ constexpr std::string_view kNewerWarning =
 constexpr std::string_view kNotAnOrder = "Файл %s не является файлом заказа";
 }  // namespace
 
-TftfOrder::TftfOrder() : TimeStamp1(Now()), TimeStamp2(TimeStamp1), RegDate(Today()) {}
+TftfOrder::TftfOrder() : TDocumentHeader(kOrderSignature, kOrderVersion), RegDate(Today()) {}
 
 TftfOrder::~TftfOrder() = default;
 
@@ -120,14 +120,7 @@ void TftfOrder::CollectMaterials(TftfMatList* target) const {
 }
 
 void TftfOrder::SaveToStream(TSpecStream& stream) const {
-    WriteText(stream, Signature);
-    // Whatever stamp the document was read with, what follows is the current layout.
-    WriteText(stream, kOrderVersion);
-    WriteCarriedInteger(stream, Reserved1, reservedRecords_[0]);
-    WriteCarriedInteger(stream, Reserved2, reservedRecords_[1]);
-    WriteDate(stream, TimeStamp1);
-    WriteDate(stream, TimeStamp2);
-    WriteCarriedInteger(stream, Reserved3, reservedRecords_[2]);
+    WriteHeader(stream, kOrderVersion);
     for (const std::string* t : {&OrderNo, &AltOrderNo, &Customer, &ObjectName, &Address, &Phones, &Remark})
         WriteText(stream, *t);
     WriteDate(stream, RegDate);
@@ -138,8 +131,7 @@ void TftfOrder::SaveToStream(TSpecStream& stream) const {
     WriteReal(stream, NDSTax);
     WriteBoolean(stream, GetTotalNDS);
     WriteBoolean(stream, ShowIncludeNDS);
-    WriteInteger(stream, static_cast<std::int32_t>(CurrencyRates.size()));
-    for (const TftfCurrencyItem& c : CurrencyRates) c.SaveToStream(stream);
+    WriteCurrencyLines(stream, CurrencyRates);
     WriteInteger(stream, CurrencyId);
     WriteText(stream, JoinTextLines(Notes));
     WriteInteger(stream, static_cast<std::int32_t>(positions_.size()));
@@ -153,17 +145,17 @@ bool TftfOrder::SaveToFile(const std::string& file) {
 
 bool TftfOrder::LoadFromStream(TSpecStream& stream, bool& converted) {
     converted = false;
+    // Not compared with the order's own: old order files carry varying signatures. A selection
+    // begins as an order does; read as one it would ask to convert its stamp and then break
+    // somewhere in the middle.
     Signature = ReadText(stream);
-    // A selection begins as an order does; read as one it would ask to convert its stamp and
-    // then break somewhere in the middle.
     if (Signature == kSelectionSignature) throw FtfError("Файл выборки не является файлом заказа");
     const std::string stamp = ReadText(stream);
     Version = stamp;
-    Reserved1 = ReadCarriedInteger(stream, reservedRecords_[0]);
-    Reserved2 = ReadCarriedInteger(stream, reservedRecords_[1]);
-    TimeStamp1 = ReadDate(stream);
-    TimeStamp2 = ReadDate(stream);
-    Reserved3 = ReadCarriedInteger(stream, reservedRecords_[2]);
+    ReadHeaderValues(stream);
+    // An order's stamp is checked once its whole header is read, a selection's right after the
+    // stamp: each as its old reader did, so that a load stopped at the check leaves the same
+    // header values read.
     switch (CheckStamp(stamp, kOrderVersion, kConvertQuestion, kNewerWarning)) {
         case StampDecision::Current: break;
         case StampDecision::Converted: converted = true; break;
@@ -188,13 +180,7 @@ bool TftfOrder::LoadFromStream(TSpecStream& stream, bool& converted) {
     NDSTax = ReadSingle(stream);
     GetTotalNDS = ReadBoolean(stream);
     ShowIncludeNDS = ReadBoolean(stream);
-    CurrencyRates.clear();
-    const std::int32_t currencies = ReadCount(stream, kCurrencyLineBytes);
-    for (std::int32_t i = 0; i < currencies; ++i) {
-        TftfCurrencyItem item;
-        item.LoadFromStream(stream, stamp);
-        CurrencyRates.push_back(item);
-    }
+    ReadCurrencyLines(stream, stamp, CurrencyRates);
     CurrencyId = ReadInteger(stream);
     Notes.clear();
     Notes = SplitTextLines(ReadText(stream));
