@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <vector>
 
+#include "cli/CliText.h"
 #include "common/SafeFile.h"
 
 namespace ftf::cli {
@@ -11,12 +13,87 @@ std::string ReadInputText(const std::optional<std::string>& file) {
     return file ? ReadWholeFile(*file) : ReadStandardInput();
 }
 
+namespace {
+
+// "строка L, столбец C" of the byte at `offset` (counted from 1, as the library counts).
+std::string TextPlace(const std::string& text, std::size_t offset) {
+    std::size_t line = 1, column = 1;
+    for (std::size_t i = 0; i + 1 < offset && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            ++column;
+        }
+    }
+    return "строка " + std::to_string(line) + ", столбец " + std::to_string(column);
+}
+
+// The quoted part of the library's message ("number overflow parsing '1e999'"), or "".
+std::string QuotedIn(const std::string& message) {
+    const std::size_t open = message.find('\'');
+    const std::size_t close = open == std::string::npos ? open : message.find('\'', open + 1);
+    return close == std::string::npos ? std::string() : message.substr(open + 1, close - open - 1);
+}
+
+// The containers being read, outermost first: an object's last member name, an array's count of
+// elements begun. So a number out of range can be named where it stands ("positions[2].figure.B",
+// elements counted from 1 as the messages count positions).
+class JsonPlace {
+public:
+    bool Follow(json::parse_event_t event, const json& parsed) {
+        using E = json::parse_event_t;
+        if (event == E::key) {
+            if (!open_.empty()) open_.back().member = parsed.get<std::string>();
+        } else if (event == E::value || event == E::object_start || event == E::array_start) {
+            if (!open_.empty() && open_.back().array) ++open_.back().elements;
+            if (event != E::value) open_.push_back({event == E::array_start, {}, 0});
+        } else if (!open_.empty()) {
+            open_.pop_back();
+        }
+        return true;
+    }
+    // The place of the value that failed: the element after the last one begun in an array.
+    std::string Failed() const {
+        std::string path;
+        for (std::size_t i = 0; i < open_.size(); ++i) {
+            const Open& o = open_[i];
+            if (o.array)
+                path += "[" + std::to_string(i + 1 == open_.size() ? o.elements + 1 : o.elements) + "]";
+            else if (!o.member.empty())
+                path += (path.empty() ? "" : ".") + o.member;
+        }
+        return path;
+    }
+
+private:
+    struct Open {
+        bool array;
+        std::string member;
+        int elements;
+    };
+    std::vector<Open> open_;
+};
+
+}  // namespace
+
 json ParseJsonObject(const std::string& text) {
     json input;
+    JsonPlace place;
+    const json::parser_callback_t follow = [&place](int, json::parse_event_t event, json& parsed) {
+        return place.Follow(event, parsed);
+    };
     try {
-        input = json::parse(text);
+        input = json::parse(text, follow);
     } catch (const json::parse_error& e) {
-        throw FtfError(std::string("Неверный JSON во входных данных: ") + e.what());
+        throw FtfError("Неверный JSON во входных данных (" + TextPlace(text, e.byte) + ")");
+    } catch (const json::out_of_range& e) {
+        const std::string path = place.Failed();
+        throw FtfError("Число «" + Excerpt(QuotedIn(e.what())) + "»" +
+                       (path.empty() ? std::string() : " в поле «" + Excerpt(path) + "»") +
+                       " во входных данных вне допустимого диапазона");
+    } catch (const json::exception&) {
+        throw FtfError("Неверный JSON во входных данных");
     }
     if (!input.is_object()) throw FtfError("Входные данные должны быть объектом JSON");
     return input;

@@ -34,7 +34,7 @@ inline constexpr const char* kCurrencyDateFileName = "Fentorn.lcu";
 inline constexpr const char* kMsgNoConfigurations =
     "В системе не установлены пути доступа к базам данных!\r\nИнсталлируйте заново программу!";
 inline constexpr const char* kMsgConfigNotListed =
-    "Ошибка открытия конфигурации %s!\r\nУказанная конфигурация не числиться в списке.";
+    "Ошибка открытия конфигурации %s!\r\nУказанная конфигурация не числится в списке.";
 inline constexpr const char* kMsgRegistryRead = "Ошибка чтения системного реестра!\r\n(%s)";
 /// kMsgConfigNotListed with the name filled in.
 std::string ConfigNotListedMessage(const std::string& name);

@@ -260,20 +260,23 @@ TEST_F(OrderWindowTest, RenumberingWithoutRenameKeepsTheFileAndRenumbersTheRecor
     ASSERT_TRUE(w->RegisterOrder(true));
     EXPECT_EQ(RegisterRecords(), (std::map<std::string, std::string>{{"1", "%1.FFO370"}}));
 
-    w->Order().OrderNo = "2";
+    w->Order().OrderNo = "а12";
     prompter.AnswerOk(false);
     ASSERT_TRUE(w->Save());
     EXPECT_EQ(prompter.Texts(Kind::OkCancel),
               Texts{"Изменился номер заказа. Переименовать файл согласно нового номера?"});
     EXPECT_EQ(w->FileName(), (orders / "1.ffo370").string());
-    EXPECT_EQ(RegisterRecords(), (std::map<std::string, std::string>{{"2", "%1.FFO370"}}));
-    EXPECT_EQ(ReadLastOrderNo(), "2");
-    EXPECT_EQ(w->LastSavedNo(), "2");
-    // A change of letter case alone is no new number.
+    EXPECT_EQ(RegisterRecords(), (std::map<std::string, std::string>{{"а12", "%1.FFO370"}}));
+    EXPECT_EQ(ReadLastOrderNo(), "а12");
+    EXPECT_EQ(w->LastSavedNo(), "а12");
+    // A change of letter case alone is no new number: no rename question, the last number file
+    // stays, and the record keeps its place under the number as now written.
     prompter.ClearCalls();
-    w->Order().OrderNo = "2";
+    w->Order().OrderNo = "А12";
     ASSERT_TRUE(w->Save());
     EXPECT_TRUE(prompter.Calls().empty());
+    EXPECT_EQ(ReadLastOrderNo(), "а12");
+    EXPECT_EQ(RegisterRecords(), (std::map<std::string, std::string>{{"А12", "%1.FFO370"}}));
 }
 
 TEST_F(OrderWindowTest, RenamingMovesTheFileAndAnExistingTargetIsReplacedOnlyWhenConfirmed) {

@@ -87,10 +87,10 @@ TEST_F(ConfigCommandTest, RelativeFoldersAreStoredAbsoluteAndAGivenTempBaseIsSho
 TEST_F(ConfigCommandTest, ErrorsEndWithStatusOneAndAMessage) {
     ASSERT_EQ(Ftf({"config", "add", "Демо", "--catalog", "c", "--server", "s", "--report", "r"}).status, 0);
     struct Case { std::vector<std::string> args; const char* message; } cases[] = {
-        {{"config", "show", "Нет"}, "Ошибка открытия конфигурации Нет! Указанная конфигурация не числиться в списке."},
+        {{"config", "show", "Нет"}, "Ошибка открытия конфигурации Нет! Указанная конфигурация не числится в списке."},
         {{"config", "add", "Б", "--catalog", "c", "--server", "s"}, "--report"},
         {{"config", "add", "А\\Б", "--catalog", "c", "--server", "s", "--report", "r"}, "Недопустимое имя конфигурации"},
-        {{"config", "add", "В", "--catalog"}, "неверный параметр «--catalog»"},
+        {{"config", "add", "В", "--catalog"}, "у параметра --catalog нет значения"},
         {{"config", "remove", "Демо"}, "Использование"},
         {{"config"}, "Использование"},
     };
