@@ -583,7 +583,13 @@ void OrderController::RefillRows() {
         row.quantity = IntText(p.Quantity);
         row.name = p.PosName;
         row.price = FormatMoney(p.Price);
-        row.total = FormatMoney(p.Total());
+        try {
+            row.total = FormatMoney(p.Total());
+        } catch (const FtfError& e) {
+            // A total beyond the money range shows as the error it is; it must not keep the
+            // order from being shown (and its quantity mended).
+            row.total = e.what();
+        }
         rows_.push_back(std::move(row));
     }
 }

@@ -61,11 +61,13 @@ Options ParseOptions(const std::vector<std::string>& args) {
 }
 
 int Calculate(Options& o, std::ostream& out) {
+    static const MemberRule kRules[] = {
+        {"order", MemberKind::Object}, {"position", MemberKind::Object}, {"debug", MemberKind::Boolean}};
     const json input = ParseJsonObject(ReadInputText(o.file));
-    CheckMembers(input, {"order", "position", "debug"}, "во входных данных");
-    Take(input, "debug", o.session.debug);
-    const json& orderIn = MemberObject(input, "order");
-    const json& posIn = MemberObject(input, "position");
+    const Members in(input, kRules, "во входных данных");
+    in.Take("debug", o.session.debug);
+    const json& orderIn = in.Object("order");
+    const json& posIn = in.Object("position");
 
     CliSession session(o.session);
     TftfOrder order;

@@ -117,11 +117,7 @@ std::uint8_t ParseGender(const std::string& option, const std::string& value) {
 // A unit form is printed as it is given, so it must be text.
 std::string CheckedForm(const char* option, const std::optional<std::string>& value) {
     if (!value) return {};
-    std::size_t pos = 0;
-    char32_t cp = 0;
-    while (pos < value->size())
-        if (!ftf::DecodeUtf8(*value, pos, cp))
-            throw FtfError(std::string("параметр ") + option + ": текст не в кодировке UTF-8");
+    ftf::CheckUtf8(*value, std::string("параметр ") + option);
     return *value;
 }
 

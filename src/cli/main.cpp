@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <string>
 
 #include "cli/CliText.h"
 #include "cli/Command.h"
+#include "common/Cp1251.h"
 #include "common/NumberFormat.h"
 #include "common/SafeFile.h"
 
@@ -85,6 +87,19 @@ int main(int argc, char** argv) {
         if (match && words.size() > bestWords) {
             best = &c;
             bestWords = words.size();
+        }
+    }
+    // In memory every text is UTF-8: an argument that is not would reach files and the registry
+    // as bytes no later reader accepts, so it stops here.
+    for (int i = 1; i < argc; ++i) {
+        // The value of an option is named by its option, any other word by its place.
+        const bool optionValue = i > 1 && std::string(argv[i - 1]).starts_with("--");
+        try {
+            ftf::CheckUtf8(argv[i], optionValue ? std::string("параметр ") + argv[i - 1]
+                                                : "аргумент " + std::to_string(i));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "ftf%s%s: %s\n", best ? " " : "", best ? best->name.c_str() : "", e.what());
+            return 1;
         }
     }
     if (best) {

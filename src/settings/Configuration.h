@@ -102,8 +102,9 @@ bool SelectConfiguration(RegistryStore& registry, ConfigurationDialog& dialog);
 bool RecordLastTempDir(RegistryStore& registry);
 
 /// Adds or replaces configuration `name` with the four folder values, and makes it the default
-/// when `makeDefault`. Throws FtfError on an empty name or one holding "\" and when the store cannot
-/// be written.
+/// when `makeDefault`. Throws FtfError on an empty name or one holding "\", on a name or folder the
+/// store refuses (see CheckRegistryKey) and when the store cannot be written; every value is
+/// checked before the first write, so a refusal writes nothing.
 void WriteConfiguration(RegistryStore& registry, const std::string& name, const std::string& catalogDir,
                         const std::string& serverDir, const std::string& reportDir,
                         const std::string& tempDir, bool makeDefault);

@@ -99,6 +99,13 @@ TEST_F(OrderWindowTest, AnOpenedOrderShowsItsRowsStatusAndSummary) {
     EXPECT_EQ(r.price, "360,9900 руб.");
     EXPECT_EQ(r.total, "721,9800 руб.");
 
+    // A total beyond the money range shows the range error instead of stopping the window.
+    w->Order().Positions(0).Quantity = 2147483647;
+    w->Order().Positions(0).Price = Money::FromUnits(5000000);
+    w->Activate();
+    EXPECT_EQ(w->Rows()[0].total, kMsgMoneyRange);
+    EXPECT_EQ(w->Rows()[1].total, FormatMoney(w->Order().Positions(1).Total()));
+
     // The focused row is 0 after opening; its summary names what the catalogue knows.
     EXPECT_EQ(w->FocusedIndex(), 0);
     const Texts summary = w->SummaryLines();

@@ -249,6 +249,19 @@ TEST_F(OrderCli, DescriptionErrorsStopBeforeAnyFileIsWritten) {
     EXPECT_NE(r.err.find("missing.ffo370"), std::string::npos);
 }
 
+TEST_F(OrderCli, TotalsOutsideTheMoneyRangeEndWithTheMoneyRangeError) {
+    // 100 positions of the largest quantity: once a total that wrapped round to a negative sum.
+    json order = json::parse(kOrder);
+    json position = order["positions"][0];
+    position["Quantity"] = 2147483647;
+    order["positions"] = json::array();
+    for (int i = 0; i < 100; ++i) order["positions"].push_back(position);
+    RunResult r = Ftf({"order", "build", Write("big.json", order.dump()), "-o", proc.Path("big.ffo370")});
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.err.find("Сумма вне допустимого диапазона денежных значений"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.find("итого: -"), std::string::npos) << r.out;
+}
+
 TEST_F(OrderCli, RecalcTakesCurrentPricesAndKeepsTheFileOnFailure) {
     const std::string file = proc.Path("o.ffo370");
     ASSERT_EQ(Ftf({"order", "build", Write("o.json", kOrder), "-o", file}).status, 0);

@@ -412,6 +412,28 @@ TEST(Order, TotalsCountTickedPositionsOnly) {
     }
 }
 
+TEST(Order, TotalsOutsideTheMoneyRangeAreAnErrorNotANegativeSum) {
+    // 100 positions of the largest quantity: each total fits, their sum does not.
+    TftfOrder order;
+    order.GetTotalNDS = true;
+    order.NDSTax = 18;
+    for (int i = 0; i < 100; ++i) {
+        auto& p = order.AddPosition();
+        p.Quantity = 2147483647;
+        p.Price = Money::FromUnits(20000);
+    }
+    EXPECT_EQ(order.Positions(0).Total(), Money::FromUnits(20000LL * 2147483647));
+    EXPECT_THROW(order.TotalSum(), FtfError);
+    EXPECT_THROW(order.GrandTotal(), FtfError);
+    // One position whose price times its quantity leaves the range.
+    TftfOrder one;
+    auto& p = one.AddPosition();
+    p.Quantity = 2147483647;
+    p.Price = Money::FromUnits(5000000);
+    EXPECT_THROW(p.Total(), FtfError);
+    EXPECT_THROW(one.TotalSum(), FtfError);
+}
+
 TEST(Order, CheckedIterationFindSortAndDelete) {
     TftfOrder order;
     const char* numbers[] = {"б2", "Ё1", "а1", "я3"};
