@@ -44,8 +44,8 @@ TEST_F(MessagesCli, HugeInputsAreCutInMessages) {
     } cases[] = {
         {{"calc", "--json"}, R"({"position": {")" + huge + R"(": 1}})"},
         {{"calc"}, R"({"position": {"figure": {"B": 1000, "H": 1400}, "FurnSys": "1100", "FalzType": 101,
-            "StulpType": 306, "OpenType": 401, "Dornmass": 201, "sash1": {"Complect": ")" + huge + R"("}}})"},
-        {{"order", "build", "-", "-o", "x.ffo370"}, R"({"RegDate": ")" + huge + R"("})"},
+            "StulpType": 306, "OpenType": 401, "Dornmass": 201, "sash1": {")" + huge + R"(": "x"}}})"},
+        {{"order", "build", "-", "-o", "x.ffo370"}, R"({")" + huge + R"(": "x"})"},
         {{"order", "show", huge + ".ffo370"}, ""},
         {{"catalog", "query", "T_FrnArt", "--filter", "ID=" + huge}, ""},
         {{"catalog", "query", "T_FrnArt", "--fields", huge}, ""},

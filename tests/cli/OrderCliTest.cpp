@@ -225,9 +225,8 @@ TEST_F(OrderCli, DescriptionErrorsStopBeforeAnyFileIsWritten) {
         {With("\"SH-PS-R\"", "\"\""), "Не указан правый комплект фурнитуры! [Позиция: 007]"},
         {With("\"PO-L\"", "\"NOPE\""), "Комплект фурнитуры [NOPE] не найден в документации! [Позиция: 001]"},
         {"{\"OrderNo\": ", "Неверный JSON"},
-        // The totals are part of the build: one out of the money range leaves no file either.
         {With("\"CurrencyId\": 1,", "\"CurrencyId\": 1, \"NDSTax\": 1e30, \"GetTotalNDS\": true,"),
-         "Сумма вне допустимого диапазона денежных значений"},
+         "Неверное значение поля «NDSTax» заказа: нужно число от 0 до 100"},
     };
     for (const Case& c : cases) {
         const std::string out = proc.Path("bad.ffo370");
@@ -260,6 +259,8 @@ TEST_F(OrderCli, TotalsOutsideTheMoneyRangeEndWithTheMoneyRangeError) {
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_NE(r.err.find("Сумма вне допустимого диапазона денежных значений"), std::string::npos) << r.err;
     EXPECT_EQ(r.out.find("итого: -"), std::string::npos) << r.out;
+    // The totals are part of the build: one out of the money range leaves no file.
+    EXPECT_FALSE(fs::exists(proc.Path("big.ffo370")));
 }
 
 TEST_F(OrderCli, RecalcTakesCurrentPricesAndKeepsTheFileOnFailure) {
