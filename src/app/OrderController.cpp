@@ -265,6 +265,8 @@ bool OrderController::SaveOrder(const std::optional<std::string>& file) {
 
 bool OrderController::SaveDocumentAs() {
     if (!open_) return false;
+    // A number that cannot be saved is refused before the user picks a file for it.
+    if (!CheckOrderNumber()) return false;
     std::optional<std::string> chosen =
         CurrentPrompter().SaveFile(SaveRequest(isNew_ ? ProposedFileName() : fileName_));
     if (!chosen) return false;
@@ -546,6 +548,17 @@ void OrderController::FocusRow(int index) {
     UpdateCommands();
 }
 
+void OrderController::DocumentRestored(bool saved, int focus) {
+    if (!open_) return;
+    saved_ = saved;
+    focused_ = focus >= 0 && focus < order_->Count() ? focus : -1;
+    selected_.clear();
+    if (focused_ >= 0) selected_.push_back(focused_);
+    // The requisites may have come back with another currency.
+    SetCurrencyContext();
+    Refresh();
+}
+
 void OrderController::SetSelection(std::vector<int> rows) {
     rows.erase(std::remove_if(rows.begin(), rows.end(), [this](int i) { return i < 0 || i >= order_->Count(); }),
                rows.end());
@@ -570,7 +583,13 @@ void OrderController::RefillRows() {
         row.quantity = IntText(p.Quantity);
         row.name = p.PosName;
         row.price = FormatMoney(p.Price);
-        row.total = FormatMoney(p.Total());
+        try {
+            row.total = FormatMoney(p.Total());
+        } catch (const FtfError& e) {
+            // A total beyond the money range shows as the error it is; it must not keep the
+            // order from being shown (and its quantity mended).
+            row.total = e.what();
+        }
         rows_.push_back(std::move(row));
     }
 }

@@ -15,6 +15,7 @@
 #include "cli/CliArgs.h"
 #include "cli/CliCatalog.h"
 #include "cli/CliSession.h"
+#include "cli/CliText.h"
 #include "cli/Command.h"
 #include "common/Cp1251.h"
 #include "common/Error.h"
@@ -50,14 +51,14 @@ const char kHelp[] =
     "Paradox в ней переносятся в базу. Код возврата: 0 — готово, 1 — ошибка,\n"
     "2 — готово, но некоторые таблицы не открылись (import: не найдены или не перенесены).\n";
 
-using ftf::cli::NamedArgs;
-using ftf::cli::ParseNamedArgs;
-using Args = NamedArgs;
+using ftf::cli::OptionDef;
+using ftf::cli::ParseArgs;
+using Args = ftf::cli::ParsedArgs;
 
 std::string Required(const Args& a, const char* name) {
-    auto it = a.options.find(name);
-    if (it == a.options.end() || it->second.empty()) throw FtfError(std::string("Не указан параметр ") + name);
-    return it->second;
+    const std::string value = a.Required(name);
+    if (value.empty()) throw FtfError(std::string("не задан параметр ") + name);
+    return value;
 }
 
 int Import(const Args& a) {
@@ -113,25 +114,11 @@ int LoadSql(const Args& a) {
     return 0;
 }
 
-std::string Option(const Args& a, const char* name) {
-    auto it = a.options.find(name);
-    return it == a.options.end() ? std::string() : it->second;
-}
-
-// The session options every command takes.
-ftf::cli::SessionOptions Session(const Args& a) {
-    ftf::cli::SessionOptions o;
-    o.config = Option(a, "--config");
-    o.catalog = Option(a, "--catalog");
-    o.server = Option(a, "--server");
-    return o;
-}
-
 // Opens the catalogue as the program does at start-up; returns the number of tables that failed.
-int OpenCatalogue(ftf::TDM& dm, const Args& a) { return ftf::cli::OpenCliCatalogue(dm, Session(a)); }
+int OpenCatalogue(ftf::TDM& dm, const Args& a) { return ftf::cli::OpenCliCatalogue(dm, ftf::cli::SessionFrom(a)); }
 
 int Tables(const Args& a) {
-    if (!a.positional.empty()) throw FtfError("Лишний параметр " + a.positional[0]);
+    if (!a.positional.empty()) throw FtfError("лишний параметр «" + ftf::cli::Excerpt(a.positional[0]) + "»");
     ftf::TDM dm;
     const int failed = OpenCatalogue(dm, a);
     for (const auto& t : dm.DataSets()) {
@@ -145,12 +132,12 @@ int Query(const Args& a) {
     if (a.positional.size() != 1) throw FtfError("Укажите один набор данных");
     ftf::TDM dm;
     ftf::Table* t = dm.FindDataSet(a.positional[0]);
-    if (!t) throw FtfError("Неизвестный набор данных " + a.positional[0]);
+    if (!t) throw FtfError("Неизвестный набор данных " + ftf::cli::Excerpt(a.positional[0]));
     int failed = 0;
     if (t == &dm.T_OrderList()) {
         // The register of --server or of the configuration, unless --registry names its folder.
-        std::string registry = Option(a, "--registry");
-        if (registry.empty()) registry = ftf::cli::SessionPaths(Session(a)).RegistryDir;  // none for --catalog alone
+        std::string registry = a.ValueOr("--registry");
+        if (registry.empty()) registry = ftf::cli::SessionPaths(ftf::cli::SessionFrom(a)).RegistryDir;  // none for --catalog alone
         if (registry.empty()) throw FtfError("Не указан параметр --registry");
         dm.ConfigureDatabase(dm.DB_Registry, registry);
         if (!dm.OpenDataSet(*t)) return 1;
@@ -158,34 +145,30 @@ int Query(const Args& a) {
         failed = OpenCatalogue(dm, a);
         if (!t->IsOpen()) return 1;
     }
-    std::vector<int> columns;
-    auto fields = a.options.find("--fields");
-    columns = fields == a.options.end() ? ftf::DefaultColumns(*t) : ftf::NamedColumns(*t, fields->second);
-    auto filter = a.options.find("--filter");
-    if (filter != a.options.end()) t->ApplyFilter(filter->second);
+    const std::optional<std::string> fields = a.Value("--fields");
+    const std::vector<int> columns = fields ? ftf::NamedColumns(*t, *fields) : ftf::DefaultColumns(*t);
+    if (const std::optional<std::string> filter = a.Value("--filter")) t->ApplyFilter(*filter);
     ftf::WriteTableText(*t, columns, std::cout);
     std::cout.flush();
     return failed ? 2 : 0;
 }
 
 int Run(const std::vector<std::string>& args) {
-    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
+    if (args.empty() || ftf::cli::AsksForHelp(args)) {
         std::fputs(kHelp, args.empty() ? stderr : stdout);
         return args.empty() ? 1 : 0;
     }
     const std::string verb = args[0];
     const std::vector<std::string> rest(args.begin() + 1, args.end());
-    for (const auto& r : rest)
-        if (r == "--help") {
-            std::fputs(kHelp, stdout);
-            return 0;
-        }
-    if (verb == "import") return Import(ParseNamedArgs(rest, {"--into"}));
-    if (verb == "load-sql") return LoadSql(ParseNamedArgs(rest, {"--into"}));
-    if (verb == "tables") return Tables(ParseNamedArgs(rest, {"--catalog", "--config", "--server"}));
+    const std::vector<OptionDef> catalogue = ftf::cli::SessionOptionDefs();
+    const std::string command = "catalog " + verb;
+    if (verb == "import") return Import(ParseArgs(rest, {{"--into"}}, command));
+    if (verb == "load-sql") return LoadSql(ParseArgs(rest, {{"--into"}}, command));
+    if (verb == "tables") return Tables(ParseArgs(rest, catalogue, command));
     if (verb == "query")
-        return Query(ParseNamedArgs(rest, {"--catalog", "--config", "--server", "--registry", "--filter", "--fields"}));
-    throw FtfError("Неизвестная команда каталога «" + verb + "»; справка: ftf catalog --help");
+        return Query(ParseArgs(rest, catalogue + std::vector<OptionDef>{{"--registry"}, {"--filter"}, {"--fields"}},
+                               command));
+    throw FtfError("Неизвестная команда каталога «" + ftf::cli::Excerpt(verb) + "»; справка: ftf catalog --help");
 }
 
 ftf::cli::FtfCommand reg("catalog", "база каталога: перенос из Paradox, загрузка SQL, наборы данных, запросы", Run);

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/CliArgs.h"
 #include "cli/CliText.h"
 #include "catalogue/Lookups.h"
 #include "cli/CliCatalog.h"
@@ -50,51 +51,30 @@ std::int32_t ParseCurrency(const std::string& value) {
     const bool plain = !value.empty() && (value[0] == '-' || (value[0] >= '0' && value[0] <= '9'));
     const long v = plain ? std::strtol(value.c_str(), &end, 10) : 0;
     if (!plain || *end != '\0' || errno == ERANGE || v < INT32_MIN || v > INT32_MAX)
-        throw FtfError("параметр --currency: ожидается целый код валюты, получено «" + value + "»");
+        throw FtfError("параметр --currency: ожидается целый код валюты, получено «" + Excerpt(value) + "»");
     return static_cast<std::int32_t>(v);
 }
 
 int RunPrice(const std::vector<std::string>& args) {
-    std::optional<std::string> article, catalog, config, server, currency;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h") {
-            std::fputs(kHelp, stdout);
-            return 0;
-        }
-        if (arg.rfind("--", 0) == 0) {
-            const std::size_t eq = arg.find('=');
-            const std::string name = arg.substr(0, eq);
-            std::optional<std::string>* slot = name == "--catalog"    ? &catalog
-                                              : name == "--config"   ? &config
-                                              : name == "--server"   ? &server
-                                              : name == "--currency" ? &currency
-                                                                     : nullptr;
-            if (!slot) throw FtfError("неизвестный параметр «" + name + "»; см. ftf catalog price --help");
-            if (*slot) throw FtfError("параметр " + name + " задан дважды");
-            if (eq != std::string::npos) {
-                *slot = arg.substr(eq + 1);
-            } else {
-                if (i + 1 >= args.size()) throw FtfError("у параметра " + name + " нет значения");
-                *slot = args[++i];
-            }
-            continue;
-        }
-        if (article) throw FtfError("лишний аргумент «" + arg + "»: артикул уже задан («" + *article + "»)");
-        article = arg;
+    if (AsksForHelp(args)) {
+        std::fputs(kHelp, stdout);
+        return 0;
     }
-    if (!article) throw FtfError("не задан артикул; см. ftf catalog price --help");
-    SessionOptions session;
-    session.config = config.value_or("");
-    session.catalog = catalog.value_or("");
-    session.server = server.value_or("");
-    const std::string folder = CliCatalogueFolder(session);
+    const ParsedArgs a =
+        ParseArgs(args, SessionOptionDefs() + std::vector<OptionDef>{{"--currency"}}, "catalog price");
+    if (a.positional.empty()) throw FtfError("не задан артикул; см. ftf catalog price --help");
+    if (a.positional.size() > 1)
+        throw FtfError("лишний аргумент «" + Excerpt(a.positional[1]) + "»: артикул уже задан («" +
+                       Excerpt(a.positional[0]) + "»)");
+    const std::string& article = a.positional[0];
+    const std::string folder = CliCatalogueFolder(SessionFrom(a));
+    const std::optional<std::string> currency = a.Value("--currency");
     if (!currency) throw FtfError("не задан параметр --currency; см. ftf catalog price --help");
     const std::int32_t workingId = ParseCurrency(*currency);
 
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec))
-        throw FtfError("папка каталога «" + folder + "» не найдена");
+        throw FtfError("папка каталога «" + Excerpt(folder) + "» не найдена");
     CheckCatalogueFolder(folder);
 
     TDM dm;
@@ -106,7 +86,7 @@ int RunPrice(const std::vector<std::string>& args) {
 
     TftfCurrencyList rates;
     LoadCurrencyRates(dm, &rates);
-    const Money price = GetArticlePrice(dm, *article, false, WorkingCurrency{&rates, workingId});
+    const Money price = GetArticlePrice(dm, article, false, WorkingCurrency{&rates, workingId});
     std::printf("%s\n", price.ToFixed4().c_str());
     return std::fflush(stdout) == 0 ? 0 : 1;
 }

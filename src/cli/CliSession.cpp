@@ -27,29 +27,14 @@ const char kSessionOptionsHelp[] =
     "              или папки --catalog ПАПКА [--server ПАПКА]; настройки берутся из\n"
     "              FTFurniture.ini папки каталога, без него — значения по умолчанию.\n";
 
-bool TakeValueOption(const std::vector<std::string>& args, std::size_t& i, const std::string& name,
-                     std::string& value) {
-    const std::string& a = args[i];
-    if (a == name) {
-        if (i + 1 >= args.size()) throw FtfError("Параметру " + a + " не указано значение");
-        value = args[++i];
-        return true;
-    }
-    if (a.size() > name.size() && a.compare(0, name.size(), name) == 0 && a[name.size()] == '=') {
-        value = a.substr(name.size() + 1);
-        return true;
-    }
-    return false;
-}
+std::vector<OptionDef> SessionOptionDefs() { return {{"--config"}, {"--catalog"}, {"--server"}}; }
 
-void TakePositional(const std::string& arg, std::vector<std::string>& positional) {
-    if (arg.size() > 1 && arg[0] == '-') throw FtfError("Неизвестный параметр " + arg);
-    positional.push_back(arg);
-}
-
-bool TakeSessionOption(const std::vector<std::string>& args, std::size_t& i, SessionOptions& o) {
-    return TakeValueOption(args, i, "--config", o.config) || TakeValueOption(args, i, "--catalog", o.catalog) ||
-           TakeValueOption(args, i, "--server", o.server);
+SessionOptions SessionFrom(const ParsedArgs& a) {
+    SessionOptions o;
+    o.config = a.ValueOr("--config");
+    o.catalog = a.ValueOr("--catalog");
+    o.server = a.ValueOr("--server");
+    return o;
 }
 
 struct CliSession::Installed {
@@ -150,9 +135,7 @@ CliSession::CurrencyScope CliSession::UseCurrencyOf(const TftfOrderSelection& se
 
 int RunVerb(const char* command, const std::vector<std::string>& args, const std::vector<CliVerb>& verbs,
             const char* help, const char* statusHelp, const std::string& unknownVerb) {
-    const bool asked = std::find_if(args.begin(), args.end(), [](const std::string& a) {
-                           return a == "--help" || a == "-h";
-                       }) != args.end();
+    const bool asked = AsksForHelp(args);
     if (args.empty() || asked) {
         std::FILE* out = asked ? stdout : stderr;
         std::fputs(help, out);
