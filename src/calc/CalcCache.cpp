@@ -74,11 +74,6 @@ constexpr std::array<bool TElementFlags::*, 11> kElementFlags{
     &TElementFlags::CheckProfWidth, &TElementFlags::HasProfSys,     &TElementFlags::CheckStulpType,
     &TElementFlags::CheckDirect,    &TElementFlags::HasColor};
 
-template <class Part>
-auto KeyedBy(const char* field) {
-    return [field](Table& t, Part& part) { part.keys.Build(t, field); };
-}
-
 }  // namespace
 
 const TElementInfo* TCalcCache::Element(Table& items, std::string_view id) {
@@ -117,24 +112,6 @@ bool TCalcCache::IsVirtualArticle(TDM& dm, std::string_view article) {
     const bool isVirtual = ftf::IsVirtualArticle(dm, article);
     part.known.emplace(std::string(article), isVirtual);
     return isVirtual;
-}
-
-TRuleRows<2>& TCalcCache::ArticleRules(Table& t) { return articleRules_.For(t, KeyedBy<TRuleRows<2>>("ID")); }
-
-TRuleRows<0>& TCalcCache::CompositeRows(Table& t) { return compositeRows_.For(t, KeyedBy<TRuleRows<0>>("ID")); }
-
-TRuleRows<3>& TCalcCache::StrikePlateRows(Table& t) {
-    return strikePlateRows_.For(t, KeyedBy<TRuleRows<3>>("CatalogID"));
-}
-
-TRuleRows<2>& TCalcCache::CoverRows(Table& t) { return coverRows_.For(t, KeyedBy<TRuleRows<2>>("CatalogID")); }
-
-TRuleRows<3>& TCalcCache::AdditionRows(Table& t) {
-    return additionRows_.For(t, KeyedBy<TRuleRows<3>>("CatalogID"));
-}
-
-TComplectRows& TCalcCache::ComplectRows(Table& t) {
-    return complectRows_.For(t, [](Table&, TComplectRows&) {});
 }
 
 }  // namespace ftf

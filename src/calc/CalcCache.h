@@ -125,19 +125,22 @@ public:
     /// The part for the dataset as it is now; `build` fills a fresh part whenever the view changed.
     template <class Build>
     Part& For(Table& t, Build&& build) {
-        if (stamp_.Renew(t)) {
-            part_ = Part{};
-            try {
-                build(t, part_);
-            } catch (...) {
-                stamp_ = ViewStamp{};  // a part left half built is never taken for a whole one
-                throw;
-            }
-        }
+        if (stamp_.Renew(t)) Rebuild(t, build);
         return part_;
     }
 
 private:
+    template <class Build>
+    void Rebuild(Table& t, Build& build) {
+        part_ = Part{};
+        try {
+            build(t, part_);
+        } catch (...) {
+            stamp_ = ViewStamp{};  // a part left half built is never taken for a whole one
+            throw;
+        }
+    }
+
     ViewStamp stamp_;
     Part part_{};
 };
@@ -171,21 +174,30 @@ public:
     bool IsVirtualArticle(TDM& dm, std::string_view article);
 
     /// FrnArt by element ID; fields: CatalogID, HandleHeight.
-    TRuleRows<2>& ArticleRules(Table& t);
+    TRuleRows<2>& ArticleRules(Table& t) { return articleRules_.For(t, KeyedBy<2>{"ID"}); }
     /// FrnItoI by composite element ID.
-    TRuleRows<0>& CompositeRows(Table& t);
+    TRuleRows<0>& CompositeRows(Table& t) { return compositeRows_.For(t, KeyedBy<0>{"ID"}); }
     /// FrnSchl by article; fields: Item, Number, PropKey.
-    TRuleRows<3>& StrikePlateRows(Table& t);
+    TRuleRows<3>& StrikePlateRows(Table& t) { return strikePlateRows_.For(t, KeyedBy<3>{"CatalogID"}); }
     /// FrnAbd by article; fields: AccessoryID, Number.
-    TRuleRows<2>& CoverRows(Table& t);
+    TRuleRows<2>& CoverRows(Table& t) { return coverRows_.For(t, KeyedBy<2>{"CatalogID"}); }
     /// FrnDop by article; fields: AccessoryID, Number, PropKey.
-    TRuleRows<3>& AdditionRows(Table& t);
+    TRuleRows<3>& AdditionRows(Table& t) { return additionRows_.For(t, KeyedBy<3>{"CatalogID"}); }
     /// FrnSet.
-    TComplectRows& ComplectRows(Table& t);
+    TComplectRows& ComplectRows(Table& t) {
+        return complectRows_.For(t, [](Table&, TComplectRows&) {});
+    }
 
     TFilterNumbers& FilterNumbers() { return numbers_; }
 
 private:
+    // Builds a rule table's part: the texts of its key field.
+    template <std::size_t N>
+    struct KeyedBy {
+        const char* field;
+        void operator()(Table& t, TRuleRows<N>& part) const { part.keys.Build(t, field); }
+    };
+
     struct Elements {
         TTextMap<TElementInfo> byId;
     };

@@ -252,10 +252,10 @@ std::string BuildArticleFilter(TFilterNumbers& numbers, const TElementFlags& f, 
     s.reserve(256);
     auto fixed = [&numbers](long double value, int decimals) { return Fixed{value, decimals, numbers}; };
     // The size clause: "<field>Min <= v and <field>Max >= v " for each measure, joined by "and ".
-    auto range = [&s](const char* field, const auto& v) {
+    auto range = [&s](std::string_view field, const auto& v) {
         Cat(s, field, "Min <= ", v, " and ", field, "Max >= ", v, " ");
     };
-    auto ranges = [&s, &range](const char* field1, const auto& v1, const char* field2, const auto& v2) {
+    auto ranges = [&s, &range](std::string_view field1, const auto& v1, std::string_view field2, const auto& v2) {
         range(field1, v1);
         s += "and ";
         range(field2, v2);
