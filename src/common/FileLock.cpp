@@ -1,13 +1,13 @@
 #include "common/FileLock.h"
 
 #include <cerrno>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include "common/Error.h"
+#include "common/SafeFile.h"
 
 namespace ftf {
 
@@ -23,7 +23,7 @@ FileLock::FileLock(const std::string& lockPath) {
             break;
         }
     }
-    if (fd_ < 0) throw FtfError("Не удалось заблокировать файл " + lockPath + "\r\n(" + std::strerror(err) + ")");
+    if (fd_ < 0) throw FtfError("Не удалось заблокировать файл " + lockPath + "\r\n(" + ErrnoText(err) + ")");
 }
 
 FileLock::~FileLock() {
