@@ -832,6 +832,9 @@ long SqliteStore::LoadSqlFile(const std::string& file) {
     // One buffer, the statements prepared in place over it. A whole catalogue as SQL is far
     // larger than a document, hence the higher bound.
     const std::string text = ReadWholeFile(file, std::size_t{2} << 30);
+    // Texts in the catalogue are UTF-8 like every text in memory; a file in another code page
+    // would load bytes that no later writer accepts.
+    CheckUtf8(text, "Файл " + file);
 
     BackendTransaction tx(backend_.get());
     for (const auto& def : AllTableDefs())

@@ -160,8 +160,11 @@ TEST_F(CatalogCli, RefusedLoadLeavesNothingBehind) {
     ASSERT_EQ(Run({"load-sql", P("cat.sql"), "--into", P("demo")}).status, 0);
     std::ofstream(P("bad.sql")) << "INSERT INTO \"COLORSET\" (\"Color\",\"Name\") VALUES ('08','Золото');\n"
                                 << "INSERT INTO \"FrnSet\" (\"ID\",\"Item\",\"FFBMin\") VALUES ('K','E','широкий');\n";
+    // A file saved in Windows-1251 instead of UTF-8 ("Золото").
+    std::ofstream(P("cp1251.sql")) << "INSERT INTO \"COLORSET\" (\"Color\",\"Name\") VALUES ('09','\xC7\xEE\xEB\xEE\xF2\xEE');\n";
     struct Case { std::string file, into, message; };
     const Case cases[] = {
+        {P("cp1251.sql"), P("demo"), "Файл " + P("cp1251.sql") + ": текст не в кодировке UTF-8 (байт 55)"},
         {P("bad.sql"), P("demo"), "Оператор 2 файла " + P("bad.sql") + " (FrnSet): Значение «широкий» не является числом"},
         {P("bad.sql"), P("fresh"), "Оператор 2 файла"},
         {P("px"), P("fresh"), "Ошибка чтения файла «" + P("px") + "»"},
