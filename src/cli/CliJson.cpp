@@ -4,18 +4,14 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <stdexcept>
 #include <vector>
 
 #include "cli/CliText.h"
-#include "common/SafeFile.h"
-#include <cstdint>
-#include <cstdio>
-#include <fstream>
-#include <iostream>
-#include <iterator>
-#include <stdexcept>
-
 #include "common/Cp1251.h"
+#include "common/SafeFile.h"
 
 namespace ftf::cli {
 
