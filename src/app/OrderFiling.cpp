@@ -1,15 +1,11 @@
 #include "app/OrderFiling.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <system_error>
 
 #include "common/Error.h"
+#include "common/FileLock.h"
 #include "common/Prompter.h"
 #include "common/SafeFile.h"
 #include "documents/DocumentFile.h"
@@ -21,32 +17,7 @@ namespace ftf {
 
 namespace {
 
-const char* const kLockError = "Ошибка блокировки папки %s!\r\n(%s)";
 const char* const kRestoreError = "Не удалось вернуть прежнее содержимое файла %s!\r\n(%s)";
-
-// An exclusive lock on a folder for as long as the object lives. A lock file beside the order
-// would stay behind in the orders folder; the folder itself is always there to be locked.
-class FolderLock {
-public:
-    explicit FolderLock(const std::string& dir) : fd_(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-        if (fd_ < 0) Fail(dir, errno);
-        while (::flock(fd_, LOCK_EX) != 0) {
-            if (errno == EINTR) continue;
-            const int code = errno;
-            ::close(fd_);
-            Fail(dir, code);
-        }
-    }
-    ~FolderLock() { ::close(fd_); }  // closing releases the lock
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
-
-private:
-    [[noreturn]] static void Fail(const std::string& dir, int code) {
-        throw FtfError(FillMessage(kLockError, {dir, ErrnoText(code)}));
-    }
-    int fd_;
-};
 
 // The file's bytes; nullopt when there is no such name.
 std::optional<std::string> Content(const std::string& file) {
@@ -75,7 +46,9 @@ void PutBack(const std::string& file, const std::optional<std::string>& previous
 
 FilingResult FileOrder(TftfOrder& order, const std::string& file, const std::function<bool()>& registerIt) {
     const fs::path folder = fs::path(file).parent_path();
-    FolderLock lock(folder.empty() ? std::string(".") : folder.string());
+    // The folder is locked, not the order: a lock file beside the order would stay behind in
+    // the orders folder, and the folder itself is always there to be locked.
+    FileLock lock(folder.empty() ? std::string(".") : folder.string(), FileLock::Target::Folder);
     std::optional<std::string> previous;
     try {
         previous = Content(file);
