@@ -21,7 +21,7 @@ constexpr std::string_view kNewerWarning =
     "Загружаемая версия: %s";
 }  // namespace
 
-TftfOrder::TftfOrder() : TDocumentHeader(kOrderSignature, kOrderVersion), RegDate(Today()) {}
+TftfOrder::TftfOrder() : TDocumentFile(kOrderSignature, kOrderVersion), RegDate(Today()) {}
 
 TftfOrder::~TftfOrder() = default;
 
@@ -137,8 +137,7 @@ void TftfOrder::SaveToStream(TSpecStream& stream) const {
 }
 
 bool TftfOrder::SaveToFile(const std::string& file) {
-    Version = std::string(kOrderVersion);
-    return SaveDocumentFile(file, kSaveError, imageSizeHint_, [this](TSpecStream& s) { SaveToStream(s); });
+    return SaveImage(file, kOrderVersion, kSaveError, [this](TSpecStream& s) { SaveToStream(s); });
 }
 
 bool TftfOrder::LoadFromStream(TSpecStream& stream, bool& converted) {
@@ -190,8 +189,7 @@ bool TftfOrder::LoadFromStream(TSpecStream& stream, bool& converted) {
 
 bool TftfOrder::LoadFromFile(const std::string& file, bool& converted) {
     converted = false;
-    return LoadDocumentFile(file, kLoadError, imageSizeHint_,
-                            [this, &converted](TSpecStream& s) { return LoadFromStream(s, converted); });
+    return LoadImage(file, kLoadError, [this, &converted](TSpecStream& s) { return LoadFromStream(s, converted); });
 }
 
 }  // namespace ftf
