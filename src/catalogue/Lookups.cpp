@@ -1,6 +1,5 @@
 #include "catalogue/Lookups.h"
 
-#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -52,17 +51,8 @@ constexpr std::string_view kNoDorn = "В БД параметров дорнма�
 constexpr std::string_view kNoStulp = "В БД типов штульпа отсутствуют данные для кода [%d]!";
 constexpr std::string_view kNoOpen = "В БД типов открываний створок отсутствуют данные для кода [%d]!";
 
-// A raw count of ten-thousandths computed in long double, rounded ties-to-even.
-Money RoundRaw(long double raw) {
-    if (!std::isfinite(raw)) throw FtfError("Сумма вне допустимого диапазона денежных значений");
-    const long double r = RoundTiesEven(raw);
-    if (r < -9223372036854775808.0L || r >= 9223372036854775808.0L)
-        throw FtfError("Сумма вне допустимого диапазона денежных значений");
-    return Money::FromRaw(static_cast<std::int64_t>(r));
-}
-
 // A single-precision value rounded to the currency step (the working value, the adjustment).
-Money RoundRate(float value) { return RoundRaw(static_cast<long double>(value) * Money::kScale); }
+Money RoundRate(float value) { return Money::FromRawReal(static_cast<long double>(value) * Money::kScale); }
 
 bool LocateCurrency(TDM& dm, std::int32_t currencyId) {
     return dm.T_Currency().Locate("ID", Value(currencyId));
@@ -158,7 +148,7 @@ Money GetArticlePrice(TDM& dm, std::string_view articleId, bool silent, const Wo
     const long double delta = static_cast<long double>(converted.Raw()) *
                               static_cast<long double>(adjustment.Raw()) /
                               (100.0L * static_cast<long double>(Money::kScale));
-    return RoundRaw(static_cast<long double>(converted.Raw()) + delta);
+    return Money::FromRawReal(static_cast<long double>(converted.Raw()) + delta);
 }
 
 Money GetArticlePrice(TDM& dm, std::string_view articleId, bool silent) {
@@ -216,7 +206,7 @@ Money ConvertPrice(const TftfCurrencyList* list, std::int32_t currencyId, Money 
     const long double raw = static_cast<long double>(amount.Raw()) * static_cast<long double>(rate) *
                             static_cast<long double>(Money::kScale) /
                             static_cast<long double>(workingValue.Raw());
-    return RoundRaw(raw);
+    return Money::FromRawReal(raw);
 }
 
 Money ConvertPrice(std::int32_t currencyId, Money amount, Money workingValue) {

@@ -25,6 +25,10 @@ struct FileDialogRequest {
     std::string fileName;  ///< proposed name (save) or preselected name (open)
     std::string defaultExt;
     bool multiSelect = false;  ///< open dialog only
+    int filterIndex = 0;       ///< open dialog: the filter entry chosen when it opens (from 0)
+    /// Open dialog: receives the filter entry the user left chosen (the caller opens the files
+    /// as that entry names them); may be null.
+    int* chosenFilter = nullptr;
 };
 
 /// A list to choose from (the alternatives of an article, a record to pick). `rows[i]` holds the

@@ -7,6 +7,7 @@
 #include "common/Error.h"
 #include "common/Prompter.h"
 #include "documents/DocumentFile.h"
+#include "documents/Selection.h"
 
 namespace ftf {
 
@@ -19,6 +20,7 @@ constexpr std::string_view kNewerWarning =
     "Вы пытаетесь открыть заказ, созданный более новой версией программы, чем текущая.\r\n"
     "Данный модуль технолога поддерживает файлы заказа\r\nверсии не старше: %s!\r\n"
     "Загружаемая версия: %s";
+constexpr std::string_view kNotAnOrder = "Файл %s не является файлом заказа";
 }  // namespace
 
 TftfOrder::TftfOrder() : TDocumentFile(kOrderSignature, kOrderVersion), RegDate(Today()) {}
@@ -142,7 +144,11 @@ bool TftfOrder::SaveToFile(const std::string& file) {
 
 bool TftfOrder::LoadFromStream(TSpecStream& stream, bool& converted) {
     converted = false;
-    Signature = ReadText(stream);  // not compared: old order files carry varying signatures
+    // Not compared with the order's own: old order files carry varying signatures. A selection
+    // begins as an order does; read as one it would ask to convert its stamp and then break
+    // somewhere in the middle.
+    Signature = ReadText(stream);
+    if (Signature == kSelectionSignature) throw FtfError("Файл выборки не является файлом заказа");
     const std::string stamp = ReadText(stream);
     Version = stamp;
     ReadHeaderValues(stream);
@@ -189,7 +195,17 @@ bool TftfOrder::LoadFromStream(TSpecStream& stream, bool& converted) {
 
 bool TftfOrder::LoadFromFile(const std::string& file, bool& converted) {
     converted = false;
-    return LoadImage(file, kLoadError, [this, &converted](TSpecStream& s) { return LoadFromStream(s, converted); });
+    return LoadImage(file, kLoadError, [this, &converted, &file](TSpecStream& s) {
+        Signature.clear();
+        try {
+            return LoadFromStream(s, converted);
+        } catch (const std::exception&) {
+            // The old program never compared the signature, so a file with another one is still
+            // read; when it then does not read as an order, that is what the user is told.
+            if (Signature != kOrderSignature) throw FtfError(FillMessage(kNotAnOrder, {file}));
+            throw;
+        }
+    });
 }
 
 }  // namespace ftf

@@ -123,6 +123,7 @@ public:
     void ClearCurrencyRates() { CurrencyRates.clear(); }
 
     // --- Totals ------------------------------------------------------------------------------------
+    // Each throws the money range error (kMsgMoneyRange) when a total leaves the money range.
     /// Sum of Quantity × Price over the ticked positions.
     Money TotalSum() const;
     /// TotalSum × NDSTax / 100 rounded when GetTotalNDS, else 0.

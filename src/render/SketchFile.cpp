@@ -22,17 +22,6 @@ constexpr int kDpi = 96;
 // A larger picture would only exhaust memory (4 bytes per pixel).
 constexpr int kMaxSide = 20000;
 
-void Paint(QPainter& painter, const TftfConstruction& position, int width, int height,
-           const TSizeFlags& flags) {
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.fillRect(QRect(0, 0, width, height), Qt::white);
-    TQtTextMetrics metrics(kDpi);
-    TQtCanvas canvas(painter, metrics);
-    std::int32_t shiftX = 0, shiftY = 0, left = 0, top = 0;
-    DrawPosition(position, canvas, {0, 0, width, height}, flags, 1, shiftX, shiftY, left, top);
-}
-
 std::string LowerExtension(const std::string& path) {
     const auto dot = path.find_last_of('.');
     const auto slash = path.find_last_of('/');
@@ -48,6 +37,16 @@ std::string LowerExtension(const std::string& path) {
 }
 
 }  // namespace
+
+void PaintSketch(QPainter& painter, const TftfConstruction& position, int width, int height, const TSizeFlags& flags) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.fillRect(QRect(0, 0, width, height), Qt::white);
+    TQtTextMetrics metrics(kDpi);
+    TQtCanvas canvas(painter, metrics);
+    std::int32_t shiftX = 0, shiftY = 0, left = 0, top = 0;
+    DrawPosition(position, canvas, {0, 0, width, height}, flags, 1, shiftX, shiftY, left, top);
+}
 
 bool IsSketchFileName(const std::string& path) {
     const std::string ext = LowerExtension(path);
@@ -68,7 +67,7 @@ void WriteSketchFile(const TftfConstruction& position, const std::string& path, 
         image.setDotsPerMeterY(dpm);
         {
             QPainter painter(&image);
-            Paint(painter, position, width, height, flags);
+            PaintSketch(painter, position, width, height, flags);
         }
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
@@ -87,7 +86,7 @@ void WriteSketchFile(const TftfConstruction& position, const std::string& path, 
         svg.setTitle(QString::fromStdString(position.PosNo));
         {
             QPainter painter(&svg);
-            Paint(painter, position, width, height, flags);
+            PaintSketch(painter, position, width, height, flags);
         }
         WriteFileSafely(path, std::string_view(buffer.data().constData(), buffer.data().size()));
         return;

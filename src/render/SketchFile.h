@@ -3,10 +3,16 @@
 
 #include <string>
 
+class QPainter;
+
 #include "model/Construction.h"
 #include "model/Sizing.h"
 
 namespace ftf {
+
+/// Draws the position fitted into the painter's rectangle (0, 0, width, height) on a white
+/// ground, as the files and the screen show it. Drawing errors propagate.
+void PaintSketch(QPainter& painter, const TftfConstruction& position, int width, int height, const TSizeFlags& flags);
 
 /// True for a file name WriteSketchFile can write: ".svg" or ".png" in any case.
 bool IsSketchFileName(const std::string& path);

@@ -7,22 +7,16 @@
 #include <array>
 #include <string>
 
+#include "app/MainController.h"
+
+class QMenu;
+
 namespace ftf::ui {
 
-enum class ChildKind { Order, Selection, Register };
-
-/// The tool-bar commands the main window hands to its current child.
-enum class ChildCommand {
-    Requisites,     ///< "Реквизиты"
-    Add,            ///< "Добавить"
-    Edit,           ///< "Изменить"
-    Remove,         ///< "Удалить" of the order tool bar
-    Print,          ///< "Печать"
-    RegisterFiles,  ///< "Регистрация"
-    OpenCurrent,    ///< "Открыть" of the register tool bar
-    DeleteRecord,   ///< "Удалить" of the register tool bar
-    Archive,        ///< "В архив"
-};
+// The kinds and the tool-bar commands belong to the main window's controller, which decides
+// what the bands offer.
+using ftf::ChildCommand;
+using ftf::ChildKind;
 
 class DocumentWindow : public QWidget {
     Q_OBJECT
@@ -48,6 +42,14 @@ public:
     virtual void RunCommand(ChildCommand) {}
     /// The texts of the main window's four status panels while this window is current.
     virtual std::array<std::string, 4> StatusPanels() const { return {}; }
+    /// Requests the window's controller posted to itself (its properties dialog, a
+    /// recalculation). The main window runs them from the event loop once the command that
+    /// posted them has returned, so that one dialog never opens inside another.
+    virtual bool HasPendingRequests() const { return false; }
+    virtual void HandlePendingRequests() {}
+    /// The window's own menu ("&Заказ"), shown in the main window's menu bar after "&Файл" while
+    /// the window is current; owned by the window. Null when it has none.
+    virtual QMenu* ChildMenu() const { return nullptr; }
 
 signals:
     /// The window's commands, saved state or status panels changed: the main window re-reads them.
