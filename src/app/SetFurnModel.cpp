@@ -332,13 +332,13 @@ void SetFurnModel::BuildRows(int onlyPart, bool defaults) {
     std::string where;
     for (int p = 0; p < kFurnPartCount; ++p) where += Printf("%sPropKey=%d", p ? " or " : "", keys[p]);
     Query q("PropQuery");
-    QuerySpec spec;
-    spec.first = &dm_.T_FrnProp().Data();
-    spec.second = &dm_.T_SysProp().Data();
-    spec.joinOn = {{"ID", "ID"}};
-    spec.columns = {{1, "ID", ""}, {1, "GroupName", ""}, {1, "ValueName", ""}, {0, "Default", ""}, {0, "PropKey", ""}};
-    spec.where = where;
-    q.Open(spec);
+    QuerySpec join;
+    join.first = &dm_.T_FrnProp().Data();
+    join.second = &dm_.T_SysProp().Data();
+    join.joinOn = {{"ID", "ID"}};
+    join.columns = {{1, "ID", ""}, {1, "GroupName", ""}, {1, "ValueName", ""}, {0, "Default", ""}, {0, "PropKey", ""}};
+    join.where = where;
+    q.Open(join);
 
     std::vector<TFurnPropRow> fresh;
     std::map<int, std::size_t> lastRowOfPart;

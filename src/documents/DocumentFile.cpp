@@ -8,10 +8,10 @@
 
 namespace ftf {
 
-TDocumentHeader::TDocumentHeader(std::string_view signature, std::string_view version)
+TDocumentFile::TDocumentFile(std::string_view signature, std::string_view version)
     : Signature(signature), Version(version), TimeStamp1(Now()), TimeStamp2(TimeStamp1) {}
 
-void TDocumentHeader::WriteHeader(TSpecStream& stream, std::string_view currentStamp) const {
+void TDocumentFile::WriteHeader(TSpecStream& stream, std::string_view currentStamp) const {
     WriteText(stream, Signature);
     WriteText(stream, currentStamp);
     WriteCarriedInteger(stream, Reserved1, reservedRecords_[0]);
@@ -21,12 +21,23 @@ void TDocumentHeader::WriteHeader(TSpecStream& stream, std::string_view currentS
     WriteCarriedInteger(stream, Reserved3, reservedRecords_[2]);
 }
 
-void TDocumentHeader::ReadHeaderValues(TSpecStream& stream) {
+void TDocumentFile::ReadHeaderValues(TSpecStream& stream) {
     Reserved1 = ReadCarriedInteger(stream, reservedRecords_[0]);
     Reserved2 = ReadCarriedInteger(stream, reservedRecords_[1]);
     TimeStamp1 = ReadDate(stream);
     TimeStamp2 = ReadDate(stream);
     Reserved3 = ReadCarriedInteger(stream, reservedRecords_[2]);
+}
+
+bool TDocumentFile::SaveImage(const std::string& file, std::string_view currentStamp, std::string_view saveError,
+                              const std::function<void(TSpecStream&)>& write) {
+    Version = std::string(currentStamp);
+    return SaveDocumentFile(file, saveError, imageSizeHint_, write);
+}
+
+bool TDocumentFile::LoadImage(const std::string& file, std::string_view loadError,
+                              const std::function<bool(TSpecStream&)>& read) {
+    return LoadDocumentFile(file, loadError, imageSizeHint_, read);
 }
 
 void WriteCurrencyLines(TSpecStream& stream, const TftfCurrencyList& lines) {

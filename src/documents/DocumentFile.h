@@ -18,7 +18,8 @@
 
 namespace ftf {
 
-/// The seven values an order file and a selection file begin with:
+/// What an order and a selection share as files: the seven values both begin with, and the
+/// saving and loading of the whole image.
 ///
 ///   #      ITEM                       ENCODING
 ///   1      Signature                  text
@@ -28,7 +29,7 @@ namespace ftf {
 ///   7      Reserved3                  integer, carried unchanged
 ///
 /// Each document reads the signature and the stamp itself, because each checks them its own way.
-class TDocumentHeader {
+class TDocumentFile {
 public:
     std::string Signature;
     std::string Version;
@@ -40,7 +41,7 @@ public:
 
 protected:
     /// A new document's header: both time stamps now.
-    TDocumentHeader(std::string_view signature, std::string_view version);
+    TDocumentFile(std::string_view signature, std::string_view version);
 
     /// Items 1 to 7, with `currentStamp` for the stamp: whatever stamp the document was read
     /// with, what follows is written in the current layout.
@@ -48,8 +49,17 @@ protected:
     /// Items 3 to 7, after the signature and the stamp.
     void ReadHeaderValues(TSpecStream& stream);
 
+    /// Version := `currentStamp`, then the image `write` builds goes to the file (SaveDocumentFile).
+    bool SaveImage(const std::string& file, std::string_view currentStamp, std::string_view saveError,
+                   const std::function<void(TSpecStream&)>& write);
+    /// The file's image read by `read` (LoadDocumentFile).
+    bool LoadImage(const std::string& file, std::string_view loadError, const std::function<bool(TSpecStream&)>& read);
+
 private:
     TCarriedRecord reservedRecords_[3];
+    // The size of the image last read or written, with some room: the next save reserves it at
+    // once instead of growing a large image step by step.
+    std::size_t imageSizeHint_ = 0;
 };
 
 /// The currency lines of a document: their count, then each line (CurrencyItem.h).

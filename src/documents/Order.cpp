@@ -23,7 +23,7 @@ constexpr std::string_view kNewerWarning =
 constexpr std::string_view kNotAnOrder = "Файл %s не является файлом заказа";
 }  // namespace
 
-TftfOrder::TftfOrder() : TDocumentHeader(kOrderSignature, kOrderVersion), RegDate(Today()) {}
+TftfOrder::TftfOrder() : TDocumentFile(kOrderSignature, kOrderVersion), RegDate(Today()) {}
 
 TftfOrder::~TftfOrder() = default;
 
@@ -139,8 +139,7 @@ void TftfOrder::SaveToStream(TSpecStream& stream) const {
 }
 
 bool TftfOrder::SaveToFile(const std::string& file) {
-    Version = std::string(kOrderVersion);
-    return SaveDocumentFile(file, kSaveError, imageSizeHint_, [this](TSpecStream& s) { SaveToStream(s); });
+    return SaveImage(file, kOrderVersion, kSaveError, [this](TSpecStream& s) { SaveToStream(s); });
 }
 
 bool TftfOrder::LoadFromStream(TSpecStream& stream, bool& converted) {
@@ -196,7 +195,7 @@ bool TftfOrder::LoadFromStream(TSpecStream& stream, bool& converted) {
 
 bool TftfOrder::LoadFromFile(const std::string& file, bool& converted) {
     converted = false;
-    return LoadDocumentFile(file, kLoadError, imageSizeHint_, [this, &converted, &file](TSpecStream& s) {
+    return LoadImage(file, kLoadError, [this, &converted, &file](TSpecStream& s) {
         Signature.clear();
         try {
             return LoadFromStream(s, converted);

@@ -46,8 +46,8 @@ namespace ftf {
 inline constexpr std::string_view kOrderSignature = "Fentorn Furniture Order File";
 inline constexpr std::string_view kOrderVersion = kStamp26_12_2019;
 
-/// The header (Signature, Version, the reserved values and time stamps) is TDocumentHeader's.
-class TftfOrder : public TDocumentHeader {
+/// The header (Signature, Version, the reserved values and time stamps) is TDocumentFile's.
+class TftfOrder : public TDocumentFile {
 public:
     /// A new empty order: time stamps now, order date today, everything else empty or 0.
     TftfOrder();
@@ -165,9 +165,6 @@ private:
     PositionLink link_{*this};
     std::vector<std::unique_ptr<TftfConstruction>> positions_;
     std::size_t cursor_ = 0;
-    // The size of the image last read or written, with some room: the next save reserves it at
-    // once instead of growing a large image step by step.
-    std::size_t imageSizeHint_ = 0;
 };
 
 }  // namespace ftf

@@ -93,7 +93,7 @@ void TftfOrderSelectionItem::LoadFromStream(TSpecStream& stream) {
 // --- Selection --------------------------------------------------------------------------------------
 
 TftfOrderSelection::TftfOrderSelection()
-    : TDocumentHeader(kSelectionSignature, kSelectionVersion), SelDate(Today()) {}
+    : TDocumentFile(kSelectionSignature, kSelectionVersion), SelDate(Today()) {}
 
 TftfOrderSelection::~TftfOrderSelection() = default;
 
@@ -259,8 +259,7 @@ void TftfOrderSelection::SaveToStream(TSpecStream& stream) const {
 }
 
 bool TftfOrderSelection::SaveToFile(const std::string& file) {
-    Version = std::string(kSelectionVersion);
-    return SaveDocumentFile(file, kSaveError, imageSizeHint_, [this](TSpecStream& s) { SaveToStream(s); });
+    return SaveImage(file, kSelectionVersion, kSaveError, [this](TSpecStream& s) { SaveToStream(s); });
 }
 
 bool TftfOrderSelection::LoadFromStream(TSpecStream& stream, bool& converted) {
@@ -302,8 +301,7 @@ bool TftfOrderSelection::LoadFromStream(TSpecStream& stream, bool& converted) {
 
 bool TftfOrderSelection::LoadFromFile(const std::string& file, bool& converted) {
     converted = false;
-    return LoadDocumentFile(file, kLoadError, imageSizeHint_,
-                            [this, &converted](TSpecStream& s) { return LoadFromStream(s, converted); });
+    return LoadImage(file, kLoadError, [this, &converted](TSpecStream& s) { return LoadFromStream(s, converted); });
 }
 
 }  // namespace ftf

@@ -70,8 +70,8 @@ struct TLoadedPosition {
     TftfConstruction* position = nullptr;
 };
 
-/// The header (Signature, Version, the reserved values and time stamps) is TDocumentHeader's.
-class TftfOrderSelection : public TDocumentHeader {
+/// The header (Signature, Version, the reserved values and time stamps) is TDocumentFile's.
+class TftfOrderSelection : public TDocumentFile {
 public:
     /// A new empty selection: time stamps now, date today.
     TftfOrderSelection();
@@ -164,9 +164,6 @@ public:
 private:
     std::vector<std::unique_ptr<TftfOrderSelectionItem>> items_;
     std::string ordersDir_;
-    // The size of the image last read or written, with some room: the next save reserves it at
-    // once instead of growing a large image step by step.
-    std::size_t imageSizeHint_ = 0;
 };
 
 }  // namespace ftf

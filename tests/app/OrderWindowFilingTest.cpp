@@ -18,35 +18,16 @@ using Kind = PromptCall::Kind;
 
 // Answers as the scripted prompter does, but runs `beforeQuestion` once, when the first OK/Cancel
 // question comes: the other workstation's move at that moment.
-class InterleavingPrompter final : public Prompter {
+class InterleavingPrompter final : public ForwardingPrompter {
 public:
     InterleavingPrompter(ScriptedPrompter& inner, std::function<void()> beforeQuestion)
-        : inner_(inner), before_(std::move(beforeQuestion)) {}
-    void ShowError(const std::string& t) override { inner_.ShowError(t); }
-    void ShowWarning(const std::string& t) override { inner_.ShowWarning(t); }
-    void ShowInfo(const std::string& t) override { inner_.ShowInfo(t); }
-    void ShowPlain(const std::string& t) override { inner_.ShowPlain(t); }
-    bool AskOkCancel(const std::string& t, QuestionKind k) override {
+        : ForwardingPrompter(inner), before_(std::move(beforeQuestion)) {}
+    bool AskOkCancel(const std::string& text, QuestionKind kind) override {
         if (before_) std::exchange(before_, nullptr)();
-        return inner_.AskOkCancel(t, k);
+        return ForwardingPrompter::AskOkCancel(text, kind);
     }
-    bool AskOkAbort(const std::string& t, QuestionKind k) override { return inner_.AskOkAbort(t, k); }
-    int AskTwoButtons(const std::string& t, const std::string& c1, const std::string& c2, const std::string& title,
-                      QuestionKind k) override {
-        return inner_.AskTwoButtons(t, c1, c2, title, k);
-    }
-    YesNoCancel AskYesNoCancel(const std::string& t, QuestionKind k) override { return inner_.AskYesNoCancel(t, k); }
-    std::optional<std::string> InputLine(const std::string& c, const std::string& p, const std::string& i) override {
-        return inner_.InputLine(c, p, i);
-    }
-    std::vector<std::string> OpenFiles(const FileDialogRequest& r) override { return inner_.OpenFiles(r); }
-    std::optional<std::string> SaveFile(const FileDialogRequest& r) override { return inner_.SaveFile(r); }
-    int Choose(const ChoiceRequest& r) override { return inner_.Choose(r); }
-    void BeginBusy(bool databaseWait) override { inner_.BeginBusy(databaseWait); }
-    void EndBusy() override { inner_.EndBusy(); }
 
 private:
-    ScriptedPrompter& inner_;
     std::function<void()> before_;
 };
 
