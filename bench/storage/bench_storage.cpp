@@ -109,7 +109,13 @@ void Generate(const std::string& dir) {
         set("Use", "1"); set("MinTrade", "1"); set("GOST", "ГОСТ 538-2014");
     });
     Write(dir, "Material.db", 3, [&](int i, auto set) { set("ID", std::to_string(i)); set("Name", "Материал"); });
-    Write(dir, "ParamList.DB", 40, [&](int i, auto set) { set("ID", std::to_string(100 * (1 + i / 10) + i % 10)); set("Name", "Параметр"); set("DornMass", "7.5"); });
+    // Rebate parameters the article rules use (gap 12 or 16, size 20), so that a position of this
+    // catalogue can be calculated from the command line.
+    Write(dir, "ParamList.DB", 40, [&](int i, auto set) {
+        set("ID", std::to_string(100 * (1 + i / 10) + i % 10)); set("Name", "Параметр"); set("DornMass", "7.5");
+        if (i < 10) { set("FalzLuft", std::to_string(12 + 4 * (i % 2))); set("FalzSize", "20"); set("FalzPos", "9"); }
+        if (i >= 20 && i < 30) set("StulpType", std::to_string(i % 10));
+    });
     Write(dir, "FrnComp.DB", kComplects, [&](int i, auto set) { set("ID", Id("K", i)); set("Name", "Комплект " + std::to_string(i)); set("Group", num(10)); set("Use", "1"); });
     Write(dir, "FrnSide.DB", 2 * kComplects, [&](int i, auto set) { set("ID", Id("K", i / 2)); set("Side", std::to_string(1 + i % 2)); set("MaxSize", "3000"); });
     Write(dir, "FrnItem.DB", kElements, [&](int i, auto set) { set("ID", ElementId(i)); set("Name", "Элемент " + std::to_string(i)); });
