@@ -519,19 +519,28 @@ void SqliteStore::ReadTable(const StoredTableDef& def, TableData& data) {
         cols += "," + SqlQuote(data.Field(i).name);
     }
     Stmt s(db_, "SELECT " + cols + " FROM " + SqlQuote(def.BaseName()) + " ORDER BY rowid");
-    data.ClearRows();
-    RowValues row(static_cast<std::size_t>(data.FieldCount()));
+    TableData::RowLoader load(data);
     int rc;
     while ((rc = sqlite3_step(s.s)) == SQLITE_ROW) {
-        for (std::size_t k = 0; k < viewField.size(); ++k)
-            row[static_cast<std::size_t>(viewField[k])] = ColumnValue(s.s, static_cast<int>(k) + 1);
-        data.LoadRow(row, sqlite3_column_int64(s.s, 0));
+        load.BeginRow(sqlite3_column_int64(s.s, 0));
+        for (std::size_t k = 0; k < viewField.size(); ++k) {
+            const int at = static_cast<int>(k) + 1;
+            const int f = viewField[k];
+            switch (sqlite3_column_type(s.s, at)) {
+                case SQLITE_NULL: break;
+                case SQLITE_INTEGER: load.Int(f, sqlite3_column_int64(s.s, at)); break;
+                case SQLITE_FLOAT: load.Real(f, sqlite3_column_double(s.s, at)); break;
+                case SQLITE_BLOB: load.Other(f, ColumnValue(s.s, at)); break;
+                default: {
+                    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s.s, at));
+                    load.Text(f, std::string_view(p, static_cast<std::size_t>(sqlite3_column_bytes(s.s, at))));
+                }
+            }
+        }
     }
-    if (rc != SQLITE_DONE) {
-        std::string msg = sqlite3_errmsg(db_);
-        data.ClearRows();
-        throw FtfError("Ошибка чтения таблицы " + def.view.name + "\r\n(" + msg + ")");
-    }
+    if (rc != SQLITE_DONE)
+        throw FtfError("Ошибка чтения таблицы " + def.view.name + "\r\n(" + sqlite3_errmsg(db_) + ")");
+    load.Finish();
 }
 
 void SqliteStore::EmptyTable(const StoredTableDef& def) {

@@ -31,6 +31,18 @@ int Cmp3(T a, T b) { return a < b ? -1 : (b < a ? 1 : 0); }
 
 bool IsIntStorage(FieldType t) { return IsIntegerType(t) || t == FieldType::Money; }
 
+// A real as a field of type Number or Bcd holds it: a BCD field keeps its declared decimals and
+// no more.
+double RoundToField(const FieldDef& f, double d) {
+    if (f.type != FieldType::Bcd || f.decimals <= 0 || f.decimals > 15) return d;
+    static constexpr double kScale[16] = {1,    1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double scale = kScale[f.decimals];
+    const double scaled = d * scale;
+    return std::fabs(scaled) < 9e15 ? std::round(scaled) / scale : d;
+}
+
+
 }  // namespace
 
 TableData::TableData(TableSchema schema) : schema_(std::move(schema)), filterCache_(std::make_unique<FilterCache>()) {
@@ -186,13 +198,7 @@ Value TableData::Coerce(int field, const Value& v, bool cut) const {
             d = v.AsReal();
         }
         if (!std::isfinite(d)) return fail("не подходит для");
-        if (f.type == FieldType::Bcd && f.decimals > 0 && f.decimals <= 15) {
-            // A BCD field holds its declared decimals and no more.
-            const double scale = std::pow(10.0, f.decimals);
-            const double scaled = d * scale;
-            if (std::fabs(scaled) < 9e15) d = std::round(scaled) / scale;
-        }
-        return Value(d);
+        return Value(RoundToField(f, d));
     }
     case FieldType::Money: {
         if (v.kind() == Value::Kind::Text) {
@@ -234,16 +240,16 @@ RowId TableData::NewSlot() {
     return r;
 }
 
+void TableData::StoreCell(Column& c, RowId r, const Value& v) {
+    c.blank[r] = v.IsBlank() ? 1 : 0;
+    if (IsIntStorage(c.type)) c.ints[r] = v.RawInt();
+    else if (IsRealType(c.type)) c.reals[r] = v.AsReal();
+    else c.texts[r] = v.RawText();
+}
+
 void TableData::StoreRow(RowId r, const RowValues& row) {
-    for (std::size_t i = 0; i < columns_.size(); ++i) {
-        Column& c = columns_[i];
-        if (!c.stored) continue;
-        const Value& v = row[i];
-        c.blank[r] = v.IsBlank() ? 1 : 0;
-        if (IsIntStorage(c.type)) c.ints[r] = v.RawInt();
-        else if (IsRealType(c.type)) c.reals[r] = v.AsReal();
-        else c.texts[r] = v.RawText();
-    }
+    for (std::size_t i = 0; i < columns_.size(); ++i)
+        if (columns_[i].stored) StoreCell(columns_[i], r, row[i]);
 }
 
 Value TableData::GetValue(RowId r, int field) const {
@@ -329,6 +335,95 @@ void TableData::ClearRows() {
     InvalidateIndexes();
     ++version_;
     Notify(DataEvent::Reloaded, kNoRow);
+}
+
+TableData::RowLoader::RowLoader(TableData& table, std::size_t expectedRows) : t_(table) {
+    t_.ClearRows();
+    Grow(std::max<std::size_t>(expectedRows, 64));
+}
+
+TableData::RowLoader::~RowLoader() {
+    if (!finished_) t_.ClearRows();  // a load cut short by an error leaves no half of the rows
+}
+
+void TableData::RowLoader::Grow(std::size_t slots) {
+    // Slots are made blank in bulk, not row by row; Finish cuts off those left over.
+    t_.alive_.resize(slots, 0);
+    t_.storeKeys_.resize(slots, 0);
+    for (Column& c : t_.columns_) {
+        if (!c.stored) continue;
+        c.blank.resize(slots, 1);
+        if (IsIntStorage(c.type)) c.ints.resize(slots, 0);
+        else if (IsRealType(c.type)) c.reals.resize(slots, 0);
+        else c.texts.resize(slots);
+    }
+}
+
+void TableData::RowLoader::BeginRow(std::int64_t storeKey) {
+    row_ = static_cast<RowId>(t_.liveCount_);
+    if (row_ == kNoRow) throw FtfError("Таблица " + Quote(t_.schema_.name) + " переполнена");
+    if (row_ >= t_.alive_.size()) Grow(2 * t_.alive_.size());
+    t_.storeKeys_[row_] = storeKey;
+    t_.alive_[row_] = 1;
+    ++t_.liveCount_;
+}
+
+void TableData::RowLoader::Store(int field, const Value& v) {
+    StoreCell(t_.columns_[static_cast<std::size_t>(field)], row_, t_.Coerce(field, v, false));
+}
+
+void TableData::RowLoader::Int(int field, std::int64_t v) {
+    Column& c = t_.columns_[static_cast<std::size_t>(field)];
+    // The common case, an integer within its field's range, as Coerce takes it; the rest
+    // (out of range, logicals, dates, money) goes through Coerce itself.
+    const std::int64_t lo = c.type == FieldType::SmallInt ? -32768 : INT32_MIN;
+    const std::int64_t hi = c.type == FieldType::SmallInt ? 32767 : INT32_MAX;
+    if ((c.type == FieldType::SmallInt || c.type == FieldType::Integer || c.type == FieldType::AutoInc) && v >= lo && v <= hi) {
+        c.ints[row_] = v;
+        c.blank[row_] = 0;
+        return;
+    }
+    Store(field, Value(static_cast<long long>(v)));
+}
+
+void TableData::RowLoader::Real(int field, double v) {
+    Column& c = t_.columns_[static_cast<std::size_t>(field)];
+    if (IsRealType(c.type) && std::isfinite(v)) {
+        c.reals[row_] = RoundToField(t_.Field(field), v);
+        c.blank[row_] = 0;
+        return;
+    }
+    Store(field, Value(v));
+}
+
+void TableData::RowLoader::Text(int field, std::string_view v) {
+    Column& c = t_.columns_[static_cast<std::size_t>(field)];
+    if (c.type == FieldType::String || c.type == FieldType::Memo) {
+        // Loads keep texts whole; an empty text reads as blank.
+        if (!v.empty()) {
+            c.texts[row_].assign(v);
+            c.blank[row_] = 0;
+        }
+        return;
+    }
+    Store(field, Value(v));
+}
+
+void TableData::RowLoader::Other(int field, const Value& v) { Store(field, v); }
+
+void TableData::RowLoader::Finish() {
+    Grow(t_.liveCount_);
+    for (int i = 0; i < t_.FieldCount(); ++i) {
+        if (t_.Field(i).type != FieldType::AutoInc) continue;
+        const Column& c = t_.columns_[static_cast<std::size_t>(i)];
+        std::int64_t next = 1;
+        for (RowId r = 0; r < c.ints.size(); ++r)
+            if (!c.blank[r]) next = std::max(next, c.ints[r] + 1);
+        t_.nextAutoInc_[static_cast<std::size_t>(i)] = next;
+    }
+    finished_ = true;
+    ++t_.version_;
+    t_.Notify(DataEvent::Reloaded, kNoRow);
 }
 
 // --- edits -----------------------------------------------------------------------------------

@@ -87,6 +87,33 @@ public:
     /// and the datasets over the table come to rest on the first of the rows loaded next.
     void ClearRows();
 
+    /// Fills the table from storage in one pass, writing each cell straight into its column:
+    /// the rows are first cleared, then each row is begun and its non-blank cells given, and
+    /// Finish tells the datasets once. A cell is converted as LoadRow converts it; one that
+    /// cannot be converted raises FtfError and leaves the table empty.
+    class RowLoader {
+    public:
+        explicit RowLoader(TableData& table, std::size_t expectedRows = 0);
+        ~RowLoader();
+        RowLoader(const RowLoader&) = delete;
+        RowLoader& operator=(const RowLoader&) = delete;
+
+        void BeginRow(std::int64_t storeKey);
+        void Int(int field, std::int64_t v);
+        void Real(int field, double v);
+        void Text(int field, std::string_view v);
+        /// Any other value (bytes, a number in a text field ...), through Coerce.
+        void Other(int field, const Value& v);
+        void Finish();
+
+    private:
+        void Store(int field, const Value& v);
+        void Grow(std::size_t slots);
+        TableData& t_;
+        RowId row_ = kNoRow;
+        bool finished_ = false;
+    };
+
     /// The value of a field of a row; lookup fields are looked up, calculated ones are blank.
     Value GetValue(RowId r, int field) const;
     /// Every field of a row (lookup and calculated fields blank), as the backend receives it.
@@ -215,6 +242,7 @@ private:
     };
 
     void BuildIndex(IndexState& ix) const;
+    static void StoreCell(Column& c, RowId r, const Value& v);
     void InvalidateIndexes();
     void UnindexRow(RowId r);
     void IndexRow(RowId r);

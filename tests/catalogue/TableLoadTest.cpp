@@ -1,0 +1,123 @@
+// Filling a table from storage: cells written straight into their columns.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "catalogue/TableData.h"
+#include "common/Error.h"
+
+using namespace ftf;
+
+namespace {
+
+std::string ErrorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const FtfError& e) {
+        return e.what();
+    }
+    return "<no error>";
+}
+
+// One field of every storage kind, as a stored table may hand them over.
+TableSchema MixedSchema() {
+    TableSchema s;
+    s.name = "Mixed.DB";
+    s.fields = {FieldDef::Str("Code", 10),          FieldDef::Of("Small", FieldType::SmallInt),
+                FieldDef::Of("Whole", FieldType::Integer), FieldDef::Of("Key", FieldType::AutoInc),
+                FieldDef::Of("Rate", FieldType::Bcd, 2),   FieldDef::Of("Plain", FieldType::Number),
+                FieldDef::Of("Price", FieldType::Money),   FieldDef::Of("Day", FieldType::Date),
+                FieldDef::Of("Flag", FieldType::Logical),  FieldDef::Of("Picture", FieldType::Blob),
+                FieldDef::Calc("Selected", FieldType::Logical)};
+    s.primary = IndexDef{"", "Key", false, true};
+    return s;
+}
+
+// Gives a value to a loader the way the store does: by the kind the storage holds.
+void Give(TableData::RowLoader& load, int field, const Value& v) {
+    switch (v.kind()) {
+        case Value::Kind::Blank: break;
+        case Value::Kind::Int: load.Int(field, v.RawInt()); break;
+        case Value::Kind::Real: load.Real(field, v.AsReal()); break;
+        case Value::Kind::Text: load.Text(field, v.RawText()); break;
+        default: load.Other(field, v); break;
+    }
+}
+
+}  // namespace
+
+// A cell given to the loader reads back exactly as the same value given to LoadRow, and one
+// that LoadRow refuses is refused with the same message.
+TEST(RowLoader, ConvertsEveryCellAsLoadRowDoes) {
+    struct Case {
+        const char* field;
+        Value value;
+    };
+    const Case cases[] = {
+        {"Code", Value("A1")},          {"Code", Value("")},          {"Code", Value(12)},
+        {"Code", Value(2.5)},           {"Small", Value(-32768)},     {"Small", Value(32767)},
+        {"Small", Value(32768)},        {"Small", Value(2.5)},        {"Small", Value(-2.5)},
+        {"Small", Value(1e20)},         {"Small", Value("17")},       {"Small", Value("x")},
+        {"Whole", Value(2147483647)},   {"Whole", Value(2147483648LL)}, {"Key", Value(9)},
+        {"Rate", Value(1.005)},         {"Rate", Value(-7.125)},      {"Rate", Value(3)},
+        {"Rate", Value("12.345")},      {"Plain", Value(0.1)},        {"Plain", Value(7)},
+        {"Price", Value(12.34565)},     {"Price", Value(5)},          {"Price", Value(1e300)},
+        {"Price", Value("1.5")},        {"Day", Value(45000)},        {"Day", Value("05.03.2021")},
+        {"Day", Value("вчера")},        {"Flag", Value(2)},           {"Flag", Value(0)},
+        {"Flag", Value("true")},        {"Flag", Value("может")},     {"Picture", Value::FromBytes(std::string("\0\1", 2))},
+        {"Picture", Value("текст")},    {"Small", Value::FromBytes("1")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " <- " + c.value.AsText());
+        TableData byRow(MixedSchema()), byLoader(MixedSchema());
+        const int f = byRow.FindField(c.field);
+        RowValues row(static_cast<std::size_t>(byRow.FieldCount()));
+        row[static_cast<std::size_t>(f)] = c.value;
+        const std::string rowError = ErrorOf([&] { byRow.LoadRow(row, 1); });
+        const std::string loaderError = ErrorOf([&] {
+            TableData::RowLoader load(byLoader);
+            load.BeginRow(1);
+            Give(load, f, c.value);
+            load.Finish();
+        });
+        EXPECT_EQ(loaderError, rowError);
+        if (rowError != "<no error>") {
+            EXPECT_EQ(byLoader.RowCount(), 0u);
+            continue;
+        }
+        ASSERT_EQ(byLoader.RowCount(), 1u);
+        EXPECT_EQ(byLoader.GetValue(0, f), byRow.GetValue(0, f));
+        EXPECT_EQ(byLoader.BlankAt(0, f), byRow.BlankAt(0, f));
+        EXPECT_EQ(byLoader.StoreKey(0), 1);
+    }
+}
+
+TEST(RowLoader, NumbersNewRowsAfterTheLoadedOnesAndLeavesNothingOnAnError) {
+    TableData t(MixedSchema());
+    {
+        TableData::RowLoader load(t);
+        for (long long key : {4, 11, 7}) {
+            load.BeginRow(key);
+            load.Int(3, key);
+        }
+        load.Finish();
+    }
+    RowValues row(static_cast<std::size_t>(t.FieldCount()));
+    const RowId r = t.InsertRow(row);
+    EXPECT_EQ(t.GetValue(r, 3).AsInt(), 12);
+
+    // A cell that cannot be converted ends the load with no rows at all.
+    EXPECT_NE(ErrorOf([&] {
+                  TableData::RowLoader load(t);
+                  load.BeginRow(1);
+                  load.Int(1, 5);
+                  load.BeginRow(2);
+                  load.Text(1, "пять");
+                  load.Finish();
+              }),
+              "<no error>");
+    EXPECT_EQ(t.RowCount(), 0u);
+}
