@@ -9,9 +9,18 @@
 // imports its OrderLst.DB / Report.db once, when its store has no such table yet, and otherwise
 // starts with an empty one. A catalogue folder that cannot be written keeps its database in
 // $XDG_CACHE_HOME/fentorn/catalog/<hash of the folder's path>/.
+//
+// So that a later opening need not read and sort a catalogue table it does not use, each
+// catalogue table has a stamp (ftf_stamp): a generation that triggers on the table raise with
+// every write, whoever writes, and the generation at which its rows were last read whole with
+// their number. The index orders sorted then are kept beside it (ftf_order) under that
+// generation; a re-import drops them. A kept order is taken only when it checks out as the order
+// a sort of the rows read would give, so a stale one costs a sort, never a wrong answer.
 
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -74,6 +83,13 @@ private:
     void CreateIndexes(const StoredTableDef& def);
     void RecordSource(const StoredTableDef& def, const std::string& file, long long size, long long mtime);
     void OpenImports();
+    struct Stamp;
+    std::string ViewColumns(const StoredTableDef& def, const TableData& data, std::vector<int>* viewField);
+    void CreateStamp(const StoredTableDef& def);
+    void EnsureStamps();
+    Stamp ReadStamp(const StoredTableDef& def);
+    void AdoptKeptOrders(const StoredTableDef& def, const TableData& data, std::int64_t gen, std::vector<bool>& adopted);
+    void KeepTable(const StoredTableDef& def, const TableData& data, const Stamp& stamp, const std::vector<bool>& adopted);
 
     std::string folder_;
     DbAlias alias_;
@@ -82,6 +98,8 @@ private:
     std::unique_ptr<Backend_> backend_;
     std::vector<std::string> notes_;
     std::map<std::string, std::string> importErrors_;  // by table base name
+    bool stamps_ = false;                               // the stamp tables are there (catalogue)
+    std::set<std::string> unguarded_;                   // tables whose stamp triggers are missing
 };
 
 /// The SQL name of a table ("FrnArt") and a quoted identifier ("\"FrnArt\"").

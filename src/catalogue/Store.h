@@ -26,8 +26,8 @@ public:
     /// True when the store holds the table.
     virtual bool HasTable(const StoredTableDef& def) = 0;
     /// Replaces the rows of `data` (its schema is the table's view) with the stored rows, each
-    /// with its storage key. Throws FtfError when the table is missing, when its last import
-    /// failed (with that reason) or when it cannot be read.
+    /// with its storage key, and builds its indexes. Throws FtfError when the table is missing,
+    /// when its last import failed (with that reason) or when it cannot be read.
     virtual void ReadTable(const StoredTableDef& def, TableData& data) = 0;
     /// Removes every stored row of the table. Throws FtfError.
     virtual void EmptyTable(const StoredTableDef& def) = 0;

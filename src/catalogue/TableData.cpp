@@ -42,7 +42,6 @@ double RoundToField(const FieldDef& f, double d) {
     return std::fabs(scaled) < 9e15 ? std::round(scaled) / scale : d;
 }
 
-
 }  // namespace
 
 TableData::TableData(TableSchema schema) : schema_(std::move(schema)), filterCache_(std::make_unique<FilterCache>()) {
@@ -658,39 +657,69 @@ int TableData::CompareKeys(int i, RowId a, RowId b) const {
     return 0;
 }
 
+// The order of CompareRowsIn, with each field's storage decided once for a whole sort rather than
+// per comparison (a sort of the article rules makes millions of them).
+class TableData::RowOrder {
+public:
+    RowOrder(const TableData& t, const IndexState& ix) {
+        auto add = [&](int f, bool nocase) {
+            const Column& c = t.columns_[static_cast<std::size_t>(f)];
+            parts_.push_back({&c, static_cast<std::uint8_t>(IsIntStorage(c.type) ? 0 : IsRealType(c.type) ? 1 : 2), nocase});
+        };
+        for (int f : ix.fields) add(f, ix.caseInsensitive);
+        for (int f : ix.tieFields) add(f, false);
+    }
+    bool operator()(RowId a, RowId b) const {
+        for (const Part& p : parts_) {
+            const int d = p.how == 0 ? Cmp3(p.c->ints[a], p.c->ints[b])
+                        : p.how == 1 ? Cmp3(p.c->reals[a], p.c->reals[b])
+                                     : CompareText(p.c->texts[a], p.c->texts[b], p.nocase);
+            if (d) return d < 0;
+        }
+        return a < b;
+    }
+
+private:
+    struct Part {
+        const Column* c;
+        std::uint8_t how;  // 0 ints, 1 reals, 2 texts
+        bool nocase;
+    };
+    std::vector<Part> parts_;
+};
+
 void TableData::BuildIndex(IndexState& ix) const {
     ix.order.clear();
     ix.order.reserve(liveCount_);
     for (RowId r = 0; r < alive_.size(); ++r)
         if (alive_[r]) ix.order.push_back(r);
-    if (!ix.fields.empty()) {
-        // The order of CompareRowsIn, with each field's storage decided once for the whole sort
-        // rather than per comparison (a sort of the article rules makes millions of them).
-        struct Part {
-            const Column* c;
-            std::uint8_t how;  // 0 ints, 1 reals, 2 texts
-            bool nocase;
-        };
-        std::vector<Part> parts;
-        auto add = [&](int f, bool nocase) {
-            const Column& c = columns_[static_cast<std::size_t>(f)];
-            parts.push_back({&c, static_cast<std::uint8_t>(IsIntStorage(c.type) ? 0 : IsRealType(c.type) ? 1 : 2), nocase});
-        };
-        for (int f : ix.fields) add(f, ix.caseInsensitive);
-        for (int f : ix.tieFields) add(f, false);
-        std::sort(ix.order.begin(), ix.order.end(), [&](RowId a, RowId b) {
-            for (const Part& p : parts) {
-                const int d = p.how == 0 ? Cmp3(p.c->ints[a], p.c->ints[b])
-                            : p.how == 1 ? Cmp3(p.c->reals[a], p.c->reals[b])
-                                         : CompareText(p.c->texts[a], p.c->texts[b], p.nocase);
-                if (d) return d < 0;
-            }
-            return a < b;
-        });
-    }
+    if (!ix.fields.empty()) std::sort(ix.order.begin(), ix.order.end(), RowOrder(*this, ix));
     ix.rank.assign(alive_.size(), 0);
     for (std::size_t p = 0; p < ix.order.size(); ++p) ix.rank[ix.order[p]] = static_cast<std::uint32_t>(p);
     ix.built = true;
+}
+
+bool TableData::AdoptIndexOrder(int i, std::vector<RowId> order) const {
+    IndexState& ix = indexes_[static_cast<std::size_t>(i)];
+    if (order.size() != liveCount_) return false;
+    // Every live row exactly once ...
+    std::vector<std::uint32_t> rank(alive_.size(), 0);
+    std::vector<std::uint8_t> seen(alive_.size(), 0);
+    for (std::size_t p = 0; p < order.size(); ++p) {
+        const RowId r = order[p];
+        if (r >= alive_.size() || !alive_[r] || seen[r]) return false;
+        seen[r] = 1;
+        rank[r] = static_cast<std::uint32_t>(p);
+    }
+    // ... and each strictly before the next: the order is total (rows tie on nothing), so this
+    // is the one order a sort would give.
+    const RowOrder before(*this, ix);
+    for (std::size_t p = 1; p < order.size(); ++p)
+        if (!before(order[p - 1], order[p])) return false;
+    ix.order = std::move(order);
+    ix.rank = std::move(rank);
+    ix.built = true;
+    return true;
 }
 
 void TableData::InvalidateIndexes() {

@@ -188,6 +188,12 @@ public:
     /// Builds every index not built yet: the table's loader calls it once the rows are read, so
     /// that no search pays for a sort of the whole table.
     void BuildIndexes() const;
+    /// Whether index `i` holds its order now (built, adopted or kept up to date by edits).
+    bool IndexBuilt(int i) const { return indexes_[static_cast<std::size_t>(i)].built; }
+    /// Takes `order` (RowIds) as the order of index `i`, as kept from an earlier sort of the same
+    /// rows, when it is exactly the order a sort would give: every live row once, each before the
+    /// next by the index's key and tie-breaks. Returns false and changes nothing otherwise.
+    bool AdoptIndexOrder(int i, std::vector<RowId> order) const;
     /// Live rows in the order of index `i` (built when needed).
     const std::vector<RowId>& IndexOrder(int i) const;
     /// Position of a live row in the order of index `i`.
@@ -241,6 +247,7 @@ private:
         mutable std::vector<std::uint32_t> rank;  // by RowId; valid when built
     };
 
+    class RowOrder;
     void BuildIndex(IndexState& ix) const;
     static void StoreCell(Column& c, RowId r, const Value& v);
     void InvalidateIndexes();

@@ -1,9 +1,11 @@
-// Filling a table from storage: cells written straight into their columns.
+// Filling a table from storage: cells written straight into their columns, and index orders
+// kept from an earlier sort.
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalogue/TableData.h"
@@ -45,6 +47,28 @@ void Give(TableData::RowLoader& load, int field, const Value& v) {
         case Value::Kind::Text: load.Text(field, v.RawText()); break;
         default: load.Other(field, v); break;
     }
+}
+
+// A stored table of codes with a case-insensitive name index.
+TableSchema CodeSchema() {
+    TableSchema s;
+    s.name = "Codes.DB";
+    s.fields = {FieldDef::Str("Code", 10), FieldDef::Of("Key", FieldType::AutoInc), FieldDef::Str("Name", 30)};
+    s.primary = IndexDef{"", "Key", false, true};
+    s.indexes = {IndexDef{"NameIndex", "Name", true, false}};
+    return s;
+}
+
+void LoadCodes(TableData& t, const std::vector<std::pair<std::string, std::string>>& rows) {
+    TableData::RowLoader load(t);
+    long long key = 0;
+    for (const auto& [code, name] : rows) {
+        load.BeginRow(++key);
+        load.Text(0, code);
+        load.Int(1, key);
+        load.Text(2, name);
+    }
+    load.Finish();
 }
 
 }  // namespace
@@ -120,4 +144,43 @@ TEST(RowLoader, NumbersNewRowsAfterTheLoadedOnesAndLeavesNothingOnAnError) {
               }),
               "<no error>");
     EXPECT_EQ(t.RowCount(), 0u);
+}
+
+// A kept order is taken only when it is the very order a sort gives, ties included (they fall
+// to the primary key and then to the row's place).
+TEST(AdoptIndexOrder, TakesOnlyTheOrderASortWouldGive) {
+    const std::vector<std::pair<std::string, std::string>> rows = {
+        {"a", "шуруп"}, {"b", "Петля"}, {"c", "петля"}, {"d", "Ёрш"}, {"e", "ручка"}, {"f", "ПЕТЛЯ"}};
+    TableData sorted(CodeSchema());
+    LoadCodes(sorted, rows);
+    const int name = sorted.FindIndexByName("NameIndex");
+    const std::vector<RowId> right = sorted.IndexOrder(name);
+
+    auto swapped = right;
+    std::swap(swapped[1], swapped[2]);  // two rows whose names tie without case
+    auto missing = right;
+    missing.pop_back();
+    auto twice = right;
+    twice.back() = twice.front();
+    auto beyond = right;
+    beyond.back() = 99;
+    struct Case {
+        const char* what;
+        std::vector<RowId> order;
+        bool taken;
+    };
+    const Case cases[] = {{"the sorted order", right, true},
+                          {"a tie the other way", swapped, false},
+                          {"a row left out", missing, false},
+                          {"a row twice", twice, false},
+                          {"a row that is not there", beyond, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TableData t(CodeSchema());
+        LoadCodes(t, rows);
+        EXPECT_EQ(t.AdoptIndexOrder(name, c.order), c.taken);
+        EXPECT_EQ(t.IndexBuilt(name), c.taken);
+        EXPECT_EQ(t.IndexOrder(name), right);  // refused: sorted afresh
+        for (std::size_t p = 0; p < right.size(); ++p) EXPECT_EQ(t.RankIn(name, right[p]), p);
+    }
 }
