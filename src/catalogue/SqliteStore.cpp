@@ -716,6 +716,14 @@ std::string SqliteStore::ViewColumns(const StoredTableDef& def, const TableData&
     return "SELECT " + cols + " FROM " + SqlQuote(def.BaseName()) + " ORDER BY rowid";
 }
 
+std::optional<std::size_t> SqliteStore::ProbeTable(const StoredTableDef& def, const TableData& data) {
+    // Preparing the read names every field: a missing one fails here as it would when read.
+    Stmt s(db_, ViewColumns(def, data, nullptr));
+    const Stamp stamp = ReadStamp(def);
+    if (!stamp.readWhole) return std::nullopt;
+    return static_cast<std::size_t>(stamp.rows);
+}
+
 void SqliteStore::ReadTable(const StoredTableDef& def, TableData& data) {
     std::vector<int> viewField;
     Stmt s(db_, ViewColumns(def, data, &viewField));

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -44,6 +45,7 @@ public:
     const std::string& Folder() const override { return folder_; }
     const std::string& Location() const override { return dbPath_; }
     bool HasTable(const StoredTableDef& def) override;
+    std::optional<std::size_t> ProbeTable(const StoredTableDef& def, const TableData& data) override;
     void ReadTable(const StoredTableDef& def, TableData& data) override;
     void EmptyTable(const StoredTableDef& def) override;
     TableBackend& Backend() override;

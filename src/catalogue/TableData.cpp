@@ -302,6 +302,7 @@ void TableData::Reserve(std::size_t rows) {
 }
 
 RowId TableData::LoadRow(const RowValues& row, std::int64_t storeKey) {
+    if (deferred_) LoadDeferredRows();  // the stored rows come first
     RowValues v = CoerceRow(row, false);
     const RowId r = NewSlot();
     StoreRow(r, v);
@@ -320,6 +321,8 @@ RowId TableData::LoadRow(const RowValues& row, std::int64_t storeKey) {
 }
 
 void TableData::ClearRows() {
+    deferred_ = nullptr;
+    deferredCount_ = 0;
     alive_.clear();
     storeKeys_.clear();
     for (Column& c : columns_) {
@@ -425,6 +428,36 @@ void TableData::RowLoader::Finish() {
     t_.Notify(DataEvent::Reloaded, kNoRow);
 }
 
+void TableData::DeferRows(std::function<void(TableData&)> load, std::size_t rows) {
+    ClearRows();
+    deferred_ = std::move(load);
+    deferredCount_ = rows;
+}
+
+void TableData::LoadDeferredRows() const {
+    if (!deferred_) return;
+    // The table is const to its readers, but its rows are what they ask for: filling them in
+    // changes nothing they could have seen (the object itself is never const).
+    TableData& self = const_cast<TableData&>(*this);
+    std::function<void(TableData&)> load = std::move(self.deferred_);
+    const std::size_t count = deferredCount_;
+    self.deferred_ = nullptr;
+    // The datasets took these rows as there from the start: the load is no news to them, and
+    // a notice now would reach them in the middle of the read that asked for the rows.
+    std::vector<std::pair<int, Listener>> listeners;
+    listeners.swap(self.listeners_);
+    try {
+        load(self);
+    } catch (...) {
+        self.ClearRows();
+        self.deferred_ = std::move(load);
+        self.deferredCount_ = count;
+        self.listeners_.swap(listeners);
+        throw;
+    }
+    self.listeners_.swap(listeners);
+}
+
 // --- edits -----------------------------------------------------------------------------------
 
 void TableData::CheckUnique(const RowValues& row, RowId self) const {
@@ -447,6 +480,7 @@ void TableData::CheckUnique(const RowValues& row, RowId self) const {
 }
 
 RowId TableData::InsertRow(const RowValues& row) {
+    if (deferred_) LoadDeferredRows();  // the key check and the autoinc numbers need the rows
     RowValues v = CoerceRow(row, true);
     std::vector<std::int64_t> next = nextAutoInc_;
     for (int i = 0; i < FieldCount(); ++i) {
@@ -700,6 +734,7 @@ void TableData::BuildIndex(IndexState& ix) const {
 }
 
 bool TableData::AdoptIndexOrder(int i, std::vector<RowId> order) const {
+    if (deferred_) LoadDeferredRows();
     IndexState& ix = indexes_[static_cast<std::size_t>(i)];
     if (order.size() != liveCount_) return false;
     // Every live row exactly once ...
@@ -752,12 +787,14 @@ void TableData::IndexRow(RowId r) {
 }
 
 const std::vector<RowId>& TableData::IndexOrder(int i) const {
+    if (deferred_) LoadDeferredRows();
     IndexState& ix = indexes_[static_cast<std::size_t>(i)];
     if (!ix.built) BuildIndex(ix);
     return ix.order;
 }
 
 std::uint32_t TableData::RankIn(int i, RowId r) const {
+    if (deferred_) LoadDeferredRows();
     IndexState& ix = indexes_[static_cast<std::size_t>(i)];
     if (!ix.built) BuildIndex(ix);
     return ix.rank[r];
@@ -942,6 +979,7 @@ std::span<const RowId> TableData::CandidateRows(const CompiledFilter& filter, in
 }
 
 void TableData::BuildIndexes() const {
+    if (deferred_) LoadDeferredRows();
     for (IndexState& ix : indexes_)
         if (!ix.built) BuildIndex(ix);
 }

@@ -68,8 +68,11 @@ public:
 
     // --- rows -------------------------------------------------------------------------
 
-    /// Number of live rows.
-    std::size_t RowCount() const { return liveCount_; }
+    /// Number of live rows (rows deferred to their first use are read first).
+    std::size_t RowCount() const {
+        if (deferred_) LoadDeferredRows();
+        return liveCount_;
+    }
     /// Number of row slots ever used (live and deleted); RowIds are below it.
     std::size_t SlotCount() const { return alive_.size(); }
     bool IsAlive(RowId r) const { return r < alive_.size() && alive_[r] != 0; }
@@ -84,7 +87,8 @@ public:
     RowId LoadRow(const RowValues& row, std::int64_t storeKey = 0);
     void Reserve(std::size_t rows);
     /// Removes every row (no write-through); RowIds and bookmarks of the old rows become invalid
-    /// and the datasets over the table come to rest on the first of the rows loaded next.
+    /// and the datasets over the table come to rest on the first of the rows loaded next. Rows
+    /// deferred to their first use are dropped too.
     void ClearRows();
 
     /// Fills the table from storage in one pass, writing each cell straight into its column:
@@ -113,6 +117,17 @@ public:
         RowId row_ = kNoRow;
         bool finished_ = false;
     };
+
+    /// Leaves the rows in storage until they are first needed: `load` fills the table (it is
+    /// called once, with the table cleared, when a row, an index order or the row count is first
+    /// asked for) and `rows` is how many it will bring, for counting without reading. A load
+    /// that fails raises its error to the caller that needed the rows and stays deferred.
+    void DeferRows(std::function<void(TableData&)> load, std::size_t rows);
+    bool RowsDeferred() const { return deferred_ != nullptr; }
+    /// The number of rows a deferred load will bring (RowCount once they are read).
+    std::size_t DeferredRowCount() const { return deferredCount_; }
+    /// Reads rows deferred by DeferRows now (nothing when none are).
+    void LoadDeferredRows() const;
 
     /// The value of a field of a row; lookup fields are looked up, calculated ones are blank.
     Value GetValue(RowId r, int field) const;
@@ -291,6 +306,8 @@ private:
     int nextListener_ = 1;
     struct FilterCache;
     std::unique_ptr<FilterCache> filterCache_;
+    std::function<void(TableData&)> deferred_;  // the load of rows left in storage
+    std::size_t deferredCount_ = 0;
 };
 
 }  // namespace ftf

@@ -1,17 +1,19 @@
-// Filling a table from storage: cells written straight into their columns, and index orders
-// kept from an earlier sort.
+// Filling a table from storage: cells written straight into their columns, index orders kept
+// from an earlier sort, and rows left in storage until a dataset first needs them.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "catalogue/TableData.h"
+#include "Fixtures.h"
+#include "catalogue/Table.h"
 #include "common/Error.h"
 
 using namespace ftf;
+using namespace ftf::test;
 
 namespace {
 
@@ -49,7 +51,7 @@ void Give(TableData::RowLoader& load, int field, const Value& v) {
     }
 }
 
-// A stored table of codes with a case-insensitive name index.
+// A stored table of rows (Code, Key) read through a loader, for deferred loads.
 TableSchema CodeSchema() {
     TableSchema s;
     s.name = "Codes.DB";
@@ -183,4 +185,89 @@ TEST(AdoptIndexOrder, TakesOnlyTheOrderASortWouldGive) {
         EXPECT_EQ(t.IndexOrder(name), right);  // refused: sorted afresh
         for (std::size_t p = 0; p < right.size(); ++p) EXPECT_EQ(t.RankIn(name, right[p]), p);
     }
+}
+
+TEST(DeferredRows, AreReadOnceWhenADatasetFirstNeedsThem) {
+    auto data = std::make_shared<TableData>(CodeSchema());
+    int loads = 0;
+    data->DeferRows(
+        [&](TableData& t) {
+            ++loads;
+            LoadCodes(t, {{"K1", "Петля"}, {"K2", "Ручка"}, {"K3", "Замок"}});
+        },
+        3);
+    Table a(data, "T_A"), b(data, "T_B");
+    int notices = 0;
+    a.Subscribe([&](TableEvent) { ++notices; });
+    a.Open();
+    b.Open();
+    EXPECT_EQ(a.RecordCount(), 3);  // counted without reading
+    EXPECT_EQ(loads, 0);
+    notices = 0;
+
+    EXPECT_FALSE(a.Eof());
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(notices, 0);  // the rows were there all along for the datasets
+    EXPECT_TRUE(a.Bof());
+    EXPECT_EQ(a.RecNo(), 1);
+    EXPECT_EQ(a.AsText("Code"), "K1");
+    EXPECT_EQ(ColumnTexts(b, "Name"), (std::vector<std::string>{"Петля", "Ручка", "Замок"}));
+    b.SetIndexName("NameIndex");
+    EXPECT_EQ(ColumnTexts(b, "Name"), (std::vector<std::string>{"Замок", "Петля", "Ручка"}));
+    EXPECT_EQ(loads, 1);
+
+    // A new row is numbered after the stored ones and checked against them.
+    a.Append();
+    a.Set("Code", Value("K4"));
+    a.Post();
+    EXPECT_EQ(a.AsInt("Key"), 4);
+
+    // Emptying the table drops rows not read yet as well.
+    data->DeferRows([&](TableData&) { ++loads; }, 5);
+    data->ClearRows();
+    EXPECT_EQ(a.RecordCount(), 0);
+    EXPECT_EQ(loads, 1);
+}
+
+TEST(DeferredRows, FilteredCountsAndEditsReadTheRowsFirst) {
+    struct Case {
+        const char* what;
+        std::function<void(Table&)> use;
+    };
+    const Case cases[] = {
+        {"a count under a fixed filter", [](Table& t) { t.SetFixedFilter("Code <> 'K2'"); EXPECT_EQ(t.RecordCount(), 2); }},
+        {"a count under a filter", [](Table& t) { t.ApplyFilter("Code = 'K2'"); EXPECT_EQ(t.RecordCount(), 1); }},
+        {"a locate", [](Table& t) { EXPECT_TRUE(t.Locate("Code", Value("K3"))); }},
+        {"an insert", [](Table& t) { t.Insert(); t.Set("Code", Value("K9")); t.Post(); EXPECT_EQ(t.AsInt("Key"), 4); }},
+        {"a row of the data", [](Table& t) { EXPECT_EQ(t.Data().RowCount(), 3u); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto data = std::make_shared<TableData>(CodeSchema());
+        int loads = 0;
+        data->DeferRows([&](TableData& t) { ++loads; LoadCodes(t, {{"K1", "a"}, {"K2", "b"}, {"K3", "c"}}); }, 3);
+        Table t(data);
+        t.Open();
+        c.use(t);
+        EXPECT_EQ(loads, 1);
+    }
+}
+
+TEST(DeferredRows, ALoadThatFailsIsRaisedAndTriedAgain) {
+    auto data = std::make_shared<TableData>(CodeSchema());
+    int loads = 0;
+    data->DeferRows(
+        [&](TableData& t) {
+            if (++loads == 1) throw FtfError("Ошибка чтения таблицы Codes.DB");
+            LoadCodes(t, {{"K1", "Петля"}});
+        },
+        1);
+    Table t(data);
+    t.Open();
+    EXPECT_EQ(ErrorOf([&] { t.First(); }), "Ошибка чтения таблицы Codes.DB");
+    EXPECT_TRUE(data->RowsDeferred());
+    EXPECT_EQ(t.RecordCount(), 1);
+    t.First();
+    EXPECT_EQ(t.AsText("Code"), "K1");
+    EXPECT_EQ(loads, 2);
 }
