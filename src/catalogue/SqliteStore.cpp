@@ -503,8 +503,7 @@ SqliteStore::Stamp SqliteStore::ReadStamp(const StoredTableDef& def) {
     return out;
 }
 
-void SqliteStore::AdoptKeptOrders(const StoredTableDef& def, const TableData& data, std::int64_t gen,
-                                  std::vector<bool>& adopted) {
+void SqliteStore::OfferKeptOrders(const StoredTableDef& def, const TableData& data, std::int64_t gen) {
     Stmt s(db_, "SELECT fields, nocase, data FROM ftf_order WHERE tbl = ? AND gen = ?");
     const std::string n = def.BaseName();
     sqlite3_bind_text(s.s, 1, n.c_str(), -1, SQLITE_TRANSIENT);
@@ -517,16 +516,17 @@ void SqliteStore::AdoptKeptOrders(const StoredTableDef& def, const TableData& da
         if (bytes > 0) std::memcpy(order.data(), sqlite3_column_blob(s.s, 2), static_cast<std::size_t>(bytes));
         kept[{reinterpret_cast<const char*>(sqlite3_column_text(s.s, 0)), sqlite3_column_int(s.s, 1) != 0}] = std::move(order);
     }
+    // Checked when an index is first used: most commands use few of a table's orders.
     for (int i = 0; i < data.IndexCount(); ++i) {
         auto it = kept.find({OrderKey(data, i), data.IndexDefAt(i).caseInsensitive});
-        if (it != kept.end() && !data.IndexBuilt(i)) adopted[static_cast<std::size_t>(i)] = data.AdoptIndexOrder(i, std::move(it->second));
+        if (it != kept.end()) data.OfferIndexOrder(i, std::move(it->second));
     }
 }
 
-void SqliteStore::KeepTable(const StoredTableDef& def, const TableData& data, const Stamp& stamp,
-                            const std::vector<bool>& adopted) {
+void SqliteStore::KeepTable(const StoredTableDef& def, const TableData& data, const Stamp& stamp) {
+    // Right after the read, the indexes built are the ones that were sorted.
     bool sorted = false;
-    for (int i = 0; i < data.IndexCount(); ++i) sorted = sorted || (data.IndexBuilt(i) && !adopted[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < data.IndexCount(); ++i) sorted = sorted || data.IndexBuilt(i);
     if (stamp.readWhole && !sorted) return;
     // Kept only by the way: never inside another transaction, and never by waiting for a
     // writer; whatever fails here only means the next opening reads and sorts again.
@@ -546,7 +546,7 @@ void SqliteStore::KeepTable(const StoredTableDef& def, const TableData& data, co
             if (sqlite3_changes(db_) == 0) throw FtfError("Таблица " + def.view.name + " изменена после чтения");
             Stmt put(db_, "INSERT OR REPLACE INTO ftf_order (tbl, fields, nocase, gen, data) VALUES (?, ?, ?, ?, ?)");
             for (int i = 0; i < data.IndexCount(); ++i) {
-                if (!data.IndexBuilt(i) || adopted[static_cast<std::size_t>(i)]) continue;
+                if (!data.IndexBuilt(i)) continue;
                 const std::vector<RowId>& order = data.IndexOrder(i);
                 const std::string key = OrderKey(data, i);
                 sqlite3_reset(put.s);
@@ -737,14 +737,18 @@ void SqliteStore::ReadTable(const StoredTableDef& def, TableData& data) {
         for (std::size_t k = 0; k < viewField.size(); ++k) {
             const int at = static_cast<int>(k) + 1;
             const int f = viewField[k];
-            switch (sqlite3_column_type(s.s, at)) {
+            // One call per cell into the statement: the value's own readers skip the statement's
+            // checks, which cost as much as the reading for millions of cells (the store is used
+            // by one thread, which is what those readers ask).
+            sqlite3_value* v = sqlite3_column_value(s.s, at);
+            switch (sqlite3_value_type(v)) {
                 case SQLITE_NULL: break;
-                case SQLITE_INTEGER: load.Int(f, sqlite3_column_int64(s.s, at)); break;
-                case SQLITE_FLOAT: load.Real(f, sqlite3_column_double(s.s, at)); break;
+                case SQLITE_INTEGER: load.Int(f, sqlite3_value_int64(v)); break;
+                case SQLITE_FLOAT: load.Real(f, sqlite3_value_double(v)); break;
                 case SQLITE_BLOB: load.Other(f, ColumnValue(s.s, at)); break;
                 default: {
-                    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s.s, at));
-                    load.Text(f, std::string_view(p, static_cast<std::size_t>(sqlite3_column_bytes(s.s, at))));
+                    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+                    load.Text(f, std::string_view(p, static_cast<std::size_t>(sqlite3_value_bytes(v))));
                 }
             }
         }
@@ -752,12 +756,11 @@ void SqliteStore::ReadTable(const StoredTableDef& def, TableData& data) {
     if (rc != SQLITE_DONE)
         throw FtfError("Ошибка чтения таблицы " + def.view.name + "\r\n(" + sqlite3_errmsg(db_) + ")");
     load.Finish();
-    std::vector<bool> adopted(static_cast<std::size_t>(data.IndexCount()), false);
     const bool guarded = stamps_ && !unguarded_.count(def.BaseName());
-    if (guarded) AdoptKeptOrders(def, data, stamp.gen, adopted);
+    if (guarded) OfferKeptOrders(def, data, stamp.gen);
     snapshot.End();
     data.BuildIndexes();
-    if (guarded) KeepTable(def, data, stamp, adopted);
+    if (guarded) KeepTable(def, data, stamp);
 }
 
 void SqliteStore::EmptyTable(const StoredTableDef& def) {

@@ -14,8 +14,9 @@
 // catalogue table has a stamp (ftf_stamp): a generation that triggers on the table raise with
 // every write, whoever writes, and the generation at which its rows were last read whole with
 // their number. The index orders sorted then are kept beside it (ftf_order) under that
-// generation; a re-import drops them. A kept order is taken only when it checks out as the order
-// a sort of the rows read would give, so a stale one costs a sort, never a wrong answer.
+// generation; a re-import drops them. A kept order is taken, when its index is first used, only
+// if it checks out as the order a sort of the rows read would give, so a stale one costs a sort,
+// never a wrong answer.
 
 #include <cstdint>
 #include <map>
@@ -90,8 +91,8 @@ private:
     void CreateStamp(const StoredTableDef& def);
     void EnsureStamps();
     Stamp ReadStamp(const StoredTableDef& def);
-    void AdoptKeptOrders(const StoredTableDef& def, const TableData& data, std::int64_t gen, std::vector<bool>& adopted);
-    void KeepTable(const StoredTableDef& def, const TableData& data, const Stamp& stamp, const std::vector<bool>& adopted);
+    void OfferKeptOrders(const StoredTableDef& def, const TableData& data, std::int64_t gen);
+    void KeepTable(const StoredTableDef& def, const TableData& data, const Stamp& stamp);
 
     std::string folder_;
     DbAlias alias_;

@@ -723,6 +723,10 @@ private:
 };
 
 void TableData::BuildIndex(IndexState& ix) const {
+    if (ix.offered) {
+        ix.offered = false;
+        if (TakeOrder(ix, std::move(ix.order))) return;
+    }
     ix.order.clear();
     ix.order.reserve(liveCount_);
     for (RowId r = 0; r < alive_.size(); ++r)
@@ -736,6 +740,18 @@ void TableData::BuildIndex(IndexState& ix) const {
 bool TableData::AdoptIndexOrder(int i, std::vector<RowId> order) const {
     if (deferred_) LoadDeferredRows();
     IndexState& ix = indexes_[static_cast<std::size_t>(i)];
+    ix.offered = false;
+    return TakeOrder(ix, std::move(order));
+}
+
+void TableData::OfferIndexOrder(int i, std::vector<RowId> order) const {
+    IndexState& ix = indexes_[static_cast<std::size_t>(i)];
+    if (ix.built) return;
+    ix.order = std::move(order);
+    ix.offered = true;
+}
+
+bool TableData::TakeOrder(IndexState& ix, std::vector<RowId> order) const {
     if (order.size() != liveCount_) return false;
     // Every live row exactly once ...
     std::vector<std::uint32_t> rank(alive_.size(), 0);
@@ -760,6 +776,7 @@ bool TableData::AdoptIndexOrder(int i, std::vector<RowId> order) const {
 void TableData::InvalidateIndexes() {
     for (IndexState& ix : indexes_) {
         ix.built = false;
+        ix.offered = false;
         ix.order.clear();
         ix.rank.clear();
     }
@@ -981,7 +998,7 @@ std::span<const RowId> TableData::CandidateRows(const CompiledFilter& filter, in
 void TableData::BuildIndexes() const {
     if (deferred_) LoadDeferredRows();
     for (IndexState& ix : indexes_)
-        if (!ix.built) BuildIndex(ix);
+        if (!ix.built && !ix.offered) BuildIndex(ix);
 }
 
 // --- listeners -------------------------------------------------------------------------------

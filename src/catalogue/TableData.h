@@ -200,8 +200,8 @@ public:
     /// An index made on demand does not change the rows, so this works on a const table too.
     int EnsureIndex(const std::vector<int>& fields, bool caseInsensitive) const;
 
-    /// Builds every index not built yet: the table's loader calls it once the rows are read, so
-    /// that no search pays for a sort of the whole table.
+    /// Builds every index not built yet that has no order on offer: the table's loader calls it
+    /// once the rows are read, so that no search pays for a sort of the whole table.
     void BuildIndexes() const;
     /// Whether index `i` holds its order now (built, adopted or kept up to date by edits).
     bool IndexBuilt(int i) const { return indexes_[static_cast<std::size_t>(i)].built; }
@@ -209,6 +209,11 @@ public:
     /// rows, when it is exactly the order a sort would give: every live row once, each before the
     /// next by the index's key and tie-breaks. Returns false and changes nothing otherwise.
     bool AdoptIndexOrder(int i, std::vector<RowId> order) const;
+    /// Offers `order` for index `i` (not built yet): when the index is first needed the order is
+    /// adopted as AdoptIndexOrder would, or the index is sorted. An index never used costs neither.
+    void OfferIndexOrder(int i, std::vector<RowId> order) const;
+    /// Whether index `i` has an order on offer.
+    bool IndexOffered(int i) const { return indexes_[static_cast<std::size_t>(i)].offered; }
     /// Live rows in the order of index `i` (built when needed).
     const std::vector<RowId>& IndexOrder(int i) const;
     /// Position of a live row in the order of index `i`.
@@ -258,12 +263,14 @@ private:
         bool caseInsensitive = false;
         bool made = false;  // made on demand, not declared
         mutable bool built = false;
+        mutable bool offered = false;  // `order` holds a kept order not checked yet
         mutable std::vector<RowId> order;
         mutable std::vector<std::uint32_t> rank;  // by RowId; valid when built
     };
 
     class RowOrder;
     void BuildIndex(IndexState& ix) const;
+    bool TakeOrder(IndexState& ix, std::vector<RowId> order) const;
     static void StoreCell(Column& c, RowId r, const Value& v);
     void InvalidateIndexes();
     void UnindexRow(RowId r);

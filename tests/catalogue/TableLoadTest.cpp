@@ -184,7 +184,26 @@ TEST(AdoptIndexOrder, TakesOnlyTheOrderASortWouldGive) {
         EXPECT_EQ(t.IndexBuilt(name), c.taken);
         EXPECT_EQ(t.IndexOrder(name), right);  // refused: sorted afresh
         for (std::size_t p = 0; p < right.size(); ++p) EXPECT_EQ(t.RankIn(name, right[p]), p);
+
+        // Offered, the order waits for the index's first use and is checked then.
+        TableData u(CodeSchema());
+        LoadCodes(u, rows);
+        u.OfferIndexOrder(name, c.order);
+        u.BuildIndexes();
+        EXPECT_FALSE(u.IndexBuilt(name));
+        EXPECT_TRUE(u.IndexOffered(name));
+        EXPECT_EQ(u.IndexOrder(name), right);
+        for (std::size_t p = 0; p < right.size(); ++p) EXPECT_EQ(u.RankIn(name, right[p]), p);
     }
+    // A row added before the index is first used leaves the offered order one row short.
+    TableData t(CodeSchema());
+    LoadCodes(t, rows);
+    t.OfferIndexOrder(name, right);
+    RowValues row(static_cast<std::size_t>(t.FieldCount()));
+    row[2] = Value("Anker");  // Latin letters come before Cyrillic
+    const RowId added = t.InsertRow(row);
+    EXPECT_EQ(t.IndexOrder(name).front(), added);
+    EXPECT_EQ(t.IndexOrder(name).size(), rows.size() + 1);
 }
 
 TEST(DeferredRows, AreReadOnceWhenADatasetFirstNeedsThem) {
