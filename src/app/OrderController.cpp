@@ -1,16 +1,14 @@
 #include "app/OrderController.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "app/NewDocuments.h"
 #include "app/OrderDialogs.h"
+#include "app/OrderFiling.h"
 #include "app/OrderRecalc.h"
 #include "app/PositionClipboard.h"
 #include "catalogue/Lookups.h"
@@ -20,7 +18,9 @@
 #include "common/Helpers.h"
 #include "common/NumberFormat.h"
 #include "common/Prompter.h"
+#include "common/SafeFile.h"
 #include "documents/DocumentFile.h"
+#include "documents/LastOrderNo.h"
 #include "documents/Order.h"
 #include "documents/Register.h"
 #include "model/Measures.h"
@@ -54,22 +54,10 @@ const char* const kRemoveQuestion = "Удалить позицию?";
 const char* const kClearQuestion = "Удалить все позиции?";
 const char* const kMergeError = "Ошибка добаления изделий из файла [%s]!\r\n(%s)";
 const char* const kCloseQuestion = "Сохранить заказ?";
-const char* const kLastNoWriteError = "Ошибка записи файла %s!\r\n(%s)";
-
-constexpr std::size_t kLastNoChars = 30;
 
 bool Exists(const std::string& path) {
     std::error_code ec;
     return !path.empty() && fs::exists(path, ec);
-}
-
-// Two names of one file: compared after resolving "." / ".." and links of existing folders.
-bool SamePath(const std::string& a, const std::string& b) {
-    std::error_code ec1, ec2;
-    const fs::path pa = fs::weakly_canonical(fs::absolute(a), ec1);
-    const fs::path pb = fs::weakly_canonical(fs::absolute(b), ec2);
-    if (ec1 || ec2) return fs::path(a).lexically_normal() == fs::path(b).lexically_normal();
-    return pa == pb;
 }
 
 // The file's name placed in the orders folder; the name itself when no orders folder is set.
@@ -91,18 +79,6 @@ bool EnsureFolderOf(const std::string& file) {
     return false;
 }
 
-// Moves the order file over `to` (the user has agreed to replace it).
-bool MoveOrderFile(const std::string& from, const std::string& to) {
-    std::error_code ec;
-    fs::rename(from, to, ec);
-    if (!ec) return true;
-    if (ec != std::errc::cross_device_link) return false;
-    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-    if (ec) return false;
-    fs::remove(from, ec);
-    return true;  // the order now lies at `to`; a leftover old copy is harmless
-}
-
 FileDialogRequest SaveRequest(const std::string& proposed) {
     FileDialogRequest r;
     r.title = "Сохранить заказ...";
@@ -120,46 +96,6 @@ std::string IntText(long long v) {
 }
 
 }  // namespace
-
-// --- The last order number file --------------------------------------------------------------------
-
-std::string LastOrderNoFile() {
-    const std::string& dir = AppPaths().OrdersDir;
-    return (fs::path(dir.empty() ? UserCacheDir() : dir) / "Fentorn.lon").string();
-}
-
-bool WriteLastOrderNo(const std::string& orderNo) {
-    const std::string file = LastOrderNoFile();
-    try {
-        std::string bytes = ToCp1251(orderNo).bytes;
-        if (bytes.size() > kLastNoChars) bytes.resize(kLastNoChars);
-        char image[1 + kLastNoChars] = {};
-        image[0] = static_cast<char>(bytes.size());
-        std::copy(bytes.begin(), bytes.end(), image + 1);
-        std::error_code ec;
-        fs::create_directories(fs::path(file).parent_path(), ec);
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(image, sizeof image);
-        out.close();
-        if (!out) throw FtfError(std::strerror(errno));
-        return true;
-    } catch (const std::exception& e) {
-        ShowError(FillMessage(kLastNoWriteError, {file, e.what()}));
-        return false;
-    }
-}
-
-std::optional<std::string> ReadLastOrderNo() {
-    std::ifstream in(LastOrderNoFile(), std::ios::binary);
-    if (!in) return std::nullopt;
-    char image[1 + kLastNoChars] = {};
-    in.read(image, sizeof image);
-    const std::size_t got = static_cast<std::size_t>(in.gcount());
-    if (got == 0) return std::nullopt;
-    std::size_t n = static_cast<unsigned char>(image[0]);
-    n = std::min({n, kLastNoChars, got - 1});
-    return FromCp1251(std::string_view(image + 1, n));
-}
 
 // --- Creation and the document ---------------------------------------------------------------------
 
@@ -278,15 +214,24 @@ bool OrderController::SaveOrder(const std::optional<std::string>& file) {
     if (!file && isNew_) return SaveDocumentAs();
     if (!CheckOrderNumber()) return false;
     const bool numberChanged = !SameTextNoCase(lastSavedNo_, order_->OrderNo);
+    const TftfSetup* setup = CurrentSetup();
+    const bool autoReg = setup && setup->AutoReg;
+    bool registered = false;
     if (file) {
         // Whatever folder was chosen, an order is saved into the orders folder.
         const std::string target = InOrdersDir(*file);
         // The dialog confirmed replacing the file it showed; another order in the orders folder
         // under that name is not replaced without asking.
-        if (!SamePath(target, *file) && !SamePath(target, fileName_) && Exists(target) &&
+        if (!SameFile(target, *file) && !SameFile(target, fileName_) && Exists(target) &&
             !AskOkCancel(FillMessage(kOverwriteQuestion, {target}), QuestionKind::Destructive))
             return false;
-        if (!EnsureFolderOf(target) || !order_->SaveToFile(target)) return false;
+        if (!EnsureFolderOf(target)) return false;
+        if (isNew_ && autoReg) {
+            if (!FileNewOrder(target)) return false;
+            registered = true;
+        } else if (!order_->SaveToFile(target)) {
+            return false;
+        }
         fileName_ = target;
         isNew_ = false;
         WriteLastOrderNo(order_->OrderNo);
@@ -300,12 +245,17 @@ bool OrderController::SaveOrder(const std::optional<std::string>& file) {
         // An order whose file lies elsewhere (the archive folder) moves back into the orders folder.
         target = InOrdersDir(target);
         if (!EnsureFolderOf(fileName_) || !order_->SaveToFile(fileName_)) return false;
-        if (!SamePath(target, fileName_)) {
+        if (!SameFile(target, fileName_)) {
             if (!EnsureFolderOf(target)) return false;
-            if (Exists(target) &&
-                !AskOkCancel(FillMessage(kOverwriteQuestion, {target}), QuestionKind::Destructive))
-                return false;
-            if (MoveOrderFile(fileName_, target))
+            // Only a file the user agreed to replace is replaced; one that appears after the
+            // question fails the move.
+            MoveMode mode = MoveMode::NeverReplace;
+            if (Exists(target)) {
+                if (!AskOkCancel(FillMessage(kOverwriteQuestion, {target}), QuestionKind::Destructive))
+                    return false;
+                mode = MoveMode::Replace;
+            }
+            if (MoveFile(fileName_, target, mode) == 0)
                 fileName_ = target;
             else
                 ShowError(kMoveFailed);
@@ -314,17 +264,44 @@ bool OrderController::SaveOrder(const std::optional<std::string>& file) {
     }
     saved_ = true;
     Refresh();
-    const TftfSetup* setup = CurrentSetup();
     // Registering before LastSavedNo moves on renumbers the record of the old number.
-    if (setup && setup->AutoReg) RegisterOrder(true);
+    if (autoReg && !registered) RegisterOrder(true);
     lastSavedNo_ = order_->OrderNo;
     lastSavedCustomer_ = order_->Customer;
     lastSavedObject_ = order_->ObjectName;
     return true;
 }
 
+bool OrderController::FileNewOrder(const std::string& file) {
+    // The number was free when it was checked; filed with the number, a file that another
+    // workstation's order of the same number took meanwhile gets its bytes back.
+    std::optional<OleDate> taken;
+    FilingResult filed = FilingResult::NotWritten;
+    try {
+        filed = FileOrder(*order_, file, [&] {
+            try {
+                MakeRegister().RegisterNewOrder(*order_, file, taken);  // a closed register is shown
+            } catch (const std::exception& e) {
+                // As after any save: the order stays written, the failed registration is shown.
+                ShowError(FillMessage(kRegisterFailed, {e.what()}));
+            }
+            return !taken;
+        });
+    } catch (const std::exception& e) {
+        ShowError(FillMessage(kSaveError, {e.what()}));
+        return false;
+    }
+    if (filed == FilingResult::Refused) {
+        ShowError(FillMessage(kNumberRegistered, {order_->OrderNo, FormatShortDate(*taken)}));
+        PostRequest(OrderRequest::EditRequisites);
+    }
+    return filed == FilingResult::Done;
+}
+
 bool OrderController::SaveDocumentAs() {
     if (!open_) return false;
+    // A number that cannot be saved is refused before the user picks a file for it.
+    if (!CheckOrderNumber()) return false;
     std::optional<std::string> chosen =
         CurrentPrompter().SaveFile(SaveRequest(isNew_ ? ProposedFileName() : fileName_));
     if (!chosen) return false;
@@ -606,6 +583,17 @@ void OrderController::FocusRow(int index) {
     UpdateCommands();
 }
 
+void OrderController::DocumentRestored(bool saved, int focus) {
+    if (!open_) return;
+    saved_ = saved;
+    focused_ = focus >= 0 && focus < order_->Count() ? focus : -1;
+    selected_.clear();
+    if (focused_ >= 0) selected_.push_back(focused_);
+    // The requisites may have come back with another currency.
+    SetCurrencyContext();
+    Refresh();
+}
+
 void OrderController::SetSelection(std::vector<int> rows) {
     rows.erase(std::remove_if(rows.begin(), rows.end(), [this](int i) { return i < 0 || i >= order_->Count(); }),
                rows.end());
@@ -630,7 +618,13 @@ void OrderController::RefillRows() {
         row.quantity = IntText(p.Quantity);
         row.name = p.PosName;
         row.price = FormatMoney(p.Price);
-        row.total = FormatMoney(p.Total());
+        try {
+            row.total = FormatMoney(p.Total());
+        } catch (const FtfError& e) {
+            // A total beyond the money range shows as the error it is; it must not keep the
+            // order from being shown (and its quantity mended).
+            row.total = e.what();
+        }
         rows_.push_back(std::move(row));
     }
 }

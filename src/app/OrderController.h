@@ -163,6 +163,9 @@ public:
     /// The selected rows as the list shows them (indices out of range are dropped).
     void SetSelection(std::vector<int> rows);
     int FocusedIndex() const { return focused_; }
+    /// The row "Изменить"/"Удалить" act on: the focused row when it is selected, else the first
+    /// selected row; -1 when none is selected.
+    int SelectedIndex() const;
     const std::vector<int>& SelectedRows() const { return selected_; }
     /// The selected position the summary and sketch show (the focused row when it is selected,
     /// else the first selected one), or nullptr when no row is selected.
@@ -176,6 +179,10 @@ public:
     const OrderCommandState& Commands() const { return commands_; }
     /// UpdateCommands.
     void UpdateCommands();
+    /// Undo or redo has put other content into the order in place: the window is redrawn with
+    /// `focus` focused (-1 or out of range: none), and the order counts as saved only when
+    /// `saved` (it is as it was when last saved).
+    void DocumentRestored(bool saved, int focus);
 
     // --- Requests ----------------------------------------------------------------------------------
     void PostRequest(OrderRequest request) { requests_.push_back(request); }
@@ -187,11 +194,11 @@ public:
     void HandleRequests();
 
 private:
-    /// The row "Изменить"/"Удалить" act on: the focused row when it is selected, else the first
-    /// selected row; -1 when none is selected.
-    int SelectedIndex() const;
     bool RowSelected() const { return SelectedIndex() >= 0; }
     bool CheckOrderNumber();
+    /// Writes a new order into `file` and registers its number as one step (FileOrder); a number
+    /// taken meanwhile is refused as the number check refuses it. True when written.
+    bool FileNewOrder(const std::string& file);
     void ReplaceOrder(std::unique_ptr<TftfOrder> order);
     void SetCurrencyContext();
     void ClearCurrencyContext(const TftfOrder& order);
@@ -220,18 +227,5 @@ private:
     OrderCommandState commands_;
     std::deque<OrderRequest> requests_;
 };
-
-// --- The last order number file ------------------------------------------------------------------
-// "Fentorn.lon" in the orders folder (in the user's cache folder when no orders folder is set):
-// exactly 31 bytes, a length byte n (0..30) and 30 bytes whose first n are the number in
-// Windows-1251, the rest zeros. Written whenever an order is saved under a new number; the order
-// properties dialog shows it.
-
-/// The file's full name.
-std::string LastOrderNoFile();
-/// Writes the number (cut to 30 code-page bytes). A failure is shown and gives false.
-bool WriteLastOrderNo(const std::string& orderNo);
-/// The number in the file; nullopt when it does not exist or cannot be read.
-std::optional<std::string> ReadLastOrderNo();
 
 }  // namespace ftf

@@ -11,6 +11,7 @@
 #include "common/Helpers.h"
 #include "common/NumberFormat.h"
 #include "common/Prompter.h"
+#include "common/SafeFile.h"
 #include "common/StoredPath.h"
 #include "documents/DocumentFile.h"
 #include "documents/Order.h"
@@ -203,18 +204,9 @@ bool SelectionController::SaveSelection(const std::optional<std::string>& file) 
 }
 
 bool SelectionController::MoveSelectionFile(const std::string& target) {
-    std::error_code ec;
-    // As a file move never replaces another file, an existing target is a failure.
-    if (fs::exists(target, ec) || target.empty()) return false;
-    fs::rename(fileName_, target, ec);
-    if (!ec) return true;
-    // Another file system: copy, then remove the original.
-    if (!fs::copy_file(fileName_, target, fs::copy_options::none, ec) || ec) {
-        fs::remove(target, ec);
-        return false;
-    }
-    fs::remove(fileName_, ec);
-    return true;
+    // A file move never replaces another file: an existing target, also one that appears just
+    // before the move, is a failure.
+    return MoveFile(fileName_, target, MoveMode::NeverReplace) == 0;
 }
 
 bool SelectionController::SaveSelectionAs() {

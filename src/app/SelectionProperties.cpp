@@ -41,7 +41,7 @@ std::optional<double> ParseLimitedReal(std::string_view text, int intDigits, int
 }
 
 SelectionPropModel::SelectionPropModel(TDM& dm, const TftfOrderSelection& selection, const TftfSetup* setup)
-    : dm_(dm) {
+    : rates_(dm, selection.CurrencyRates, selection.CurrencyId) {
     if (setup) priceGroupNames_ = setup->PriceGroupNames;
     SelectionNo = selection.SelectionNo;
     SelDate = selection.SelDate;
@@ -50,15 +50,6 @@ SelectionPropModel::SelectionPropModel(TDM& dm, const TftfOrderSelection& select
     NDSTax = selection.NDSTax;
     RoundMode = selection.RoundMode;
     Notes = selection.Notes;
-    rates_ = selection.CurrencyRates;
-    openingCurrencyId_ = selection.CurrencyId;
-    NameRates();
-    currencyIndex_ = FindCurrencyIndex(&rates_, openingCurrencyId_);
-}
-
-void SelectionPropModel::NameRates() {
-    names_.clear();
-    for (const TftfCurrencyItem& r : rates_) names_.push_back(GetCurrencyName(dm_, r.CurrencyCode));
 }
 
 bool SelectionPropModel::SetNDSTaxText(std::string_view text) {
@@ -82,30 +73,6 @@ void SelectionPropModel::SetRoundModeIndex(int index) {
     if (index >= 0 && index < kRoundModeCount) RoundMode = static_cast<std::uint8_t>(index);
 }
 
-std::string SelectionPropModel::RateText(int row) const {
-    return FormatFixed(static_cast<long double>(Rate(row).Rate), 4);
-}
-
-bool SelectionPropModel::SetRateText(int row, std::string_view text) {
-    if (row < 0 || row >= RateCount()) return false;
-    const std::optional<double> v = ParseLimitedReal(text, 8, 4);
-    if (!v) return false;
-    rates_[static_cast<std::size_t>(row)].Rate = static_cast<float>(*v);
-    return true;
-}
-
-void SelectionPropModel::SetCurrencyIndex(int index) {
-    if (index >= 0 && index < RateCount()) currencyIndex_ = index;
-}
-
-void SelectionPropModel::SetCurrentRates() {
-    TftfCurrencyList fresh;
-    LoadCurrencyRates(dm_, &fresh);
-    rates_ = std::move(fresh);
-    NameRates();
-    currencyIndex_ = FindCurrencyIndex(&rates_, openingCurrencyId_);
-}
-
 bool SelectionPropModel::CloseWithOk() {
     if (Trim(SelectionNo).empty()) {
         ShowWarning(kNoNumber);
@@ -124,9 +91,8 @@ void SelectionPropModel::ApplyTo(TftfOrderSelection& selection) const {
     selection.PriceGroupNo = PriceGroupNo;
     selection.NDSTax = NDSTax;
     selection.RoundMode = RoundMode;
-    selection.CurrencyRates = rates_;
-    if (currencyIndex_ >= 0 && currencyIndex_ < RateCount())
-        selection.CurrencyId = rates_[static_cast<std::size_t>(currencyIndex_)].CurrencyCode;
+    selection.CurrencyRates = rates_.Rates();
+    selection.CurrencyId = rates_.ChosenCurrency(selection.CurrencyId);
 }
 
 bool RunSelectionProperties(TDM& dm, TftfOrderSelection& selection, const TftfSetup* setup,

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/CurrencyRateRows.h"
 #include "common/Dates.h"
 #include "settings/CurrencyItem.h"
 
@@ -63,24 +64,24 @@ public:
     void SetRoundModeIndex(int index);
 
     // --- Rates ("Курсы валют") and "Валюта" --------------------------------------------------
-    int RateCount() const { return static_cast<int>(rates_.size()); }
-    const TftfCurrencyItem& Rate(int row) const { return rates_.at(static_cast<std::size_t>(row)); }
+    int RateCount() const { return rates_.Count(); }
+    const TftfCurrencyItem& Rate(int row) const { return rates_.Rate(row); }
     /// The row's first column (and the combo entry): the currency's catalogue name.
-    const std::string& RateName(int row) const { return names_.at(static_cast<std::size_t>(row)); }
+    const std::string& RateName(int row) const { return rates_.Name(row); }
     /// The row's second column: the rate, "%.4f".
-    std::string RateText(int row) const;
-    /// The in-place editor's value stored into the row: at most 8 integer digits and 4 decimals.
-    /// False (the row keeps its rate) for any other text or a row out of range.
-    bool SetRateText(int row, std::string_view text);
+    std::string RateText(int row) const { return rates_.RateText(row); }
+    /// The in-place editor's value stored into the row: at most 8 integer digits and 4 decimals,
+    /// greater than 0. False (the row keeps its rate) for any other text or a row out of range.
+    bool SetRateText(int row, std::string_view text) { return rates_.SetRateText(row, text); }
 
     /// The combo's entry (a row index); −1 when the selection's currency is not in the list.
-    int CurrencyIndex() const { return currencyIndex_; }
+    int CurrencyIndex() const { return rates_.CurrencyIndex(); }
     /// Choosing an entry; an index out of range changes nothing.
-    void SetCurrencyIndex(int index);
+    void SetCurrencyIndex(int index) { rates_.SetCurrencyIndex(index); }
 
     /// "Установить текущий курс": the rows become the catalogue's current rates, and the combo
     /// selects the currency the selection had when the dialog opened.
-    void SetCurrentRates();
+    void SetCurrentRates() { rates_.SetCurrentRates(); }
     /// "Очистить".
     void ClearNotes() { Notes.clear(); }
 
@@ -97,14 +98,8 @@ public:
     void ApplyTo(TftfOrderSelection& selection) const;
 
 private:
-    void NameRates();
-
-    TDM& dm_;
     std::vector<std::string> priceGroupNames_;
-    TftfCurrencyList rates_;
-    std::vector<std::string> names_;
-    int currencyIndex_ = -1;
-    std::int32_t openingCurrencyId_ = 0;
+    CurrencyRateRows rates_;
     bool accepted_ = false;
 };
 

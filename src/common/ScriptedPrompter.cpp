@@ -33,8 +33,8 @@ void ScriptedPrompter::AnswerYesNoCancel(YesNoCancel answer) {
 void ScriptedPrompter::AnswerInput(std::optional<std::string> text) {
     answers_.push_back({AnswerSort::Input, std::move(text)});
 }
-void ScriptedPrompter::AnswerOpenFiles(std::vector<std::string> files) {
-    answers_.push_back({AnswerSort::OpenFiles, std::move(files)});
+void ScriptedPrompter::AnswerOpenFiles(std::vector<std::string> files, int entry) {
+    answers_.push_back({AnswerSort::OpenFiles, std::move(files), entry});
 }
 void ScriptedPrompter::AnswerSaveFile(std::optional<std::string> file) {
     answers_.push_back({AnswerSort::SaveFile, std::move(file)});
@@ -119,7 +119,11 @@ std::optional<std::string> ScriptedPrompter::InputLine(const std::string& captio
 std::vector<std::string> ScriptedPrompter::OpenFiles(const FileDialogRequest& request) {
     auto& call = Record(PromptCall::Kind::OpenFiles, request.title);
     call.file = request;
-    return std::get<std::vector<std::string>>(Take(AnswerSort::OpenFiles, call));
+    call.file.chosenFilter = nullptr;  // the caller's slot does not outlive the call
+    const int entry = !answers_.empty() && answers_.front().sort == AnswerSort::OpenFiles ? answers_.front().entry : -1;
+    auto files = std::get<std::vector<std::string>>(Take(AnswerSort::OpenFiles, call));
+    if (request.chosenFilter) *request.chosenFilter = entry >= 0 ? entry : request.filterIndex;
+    return files;
 }
 
 std::optional<std::string> ScriptedPrompter::SaveFile(const FileDialogRequest& request) {

@@ -55,8 +55,9 @@ public:
     void AnswerYesNoCancel(YesNoCancel answer);
     /// For InputLine: nullopt = cancelled.
     void AnswerInput(std::optional<std::string> text);
-    /// For OpenFiles: empty = cancelled.
-    void AnswerOpenFiles(std::vector<std::string> files);
+    /// For OpenFiles: empty = cancelled. `entry`: the filter entry the user left chosen (-1:
+    /// the one the dialog opened with).
+    void AnswerOpenFiles(std::vector<std::string> files, int entry = -1);
     /// For SaveFile: nullopt = cancelled.
     void AnswerSaveFile(std::optional<std::string> file);
     /// For Choose: the row the chooser closes on.
@@ -105,6 +106,7 @@ private:
     struct Answer {
         AnswerSort sort;
         Value value;
+        int entry = -1;  ///< OpenFiles: the filter entry chosen
     };
 
     PromptCall& Record(PromptCall::Kind kind, const std::string& text,

@@ -10,6 +10,7 @@
 #include "common/Cp1251.h"
 #include "common/Error.h"
 #include "common/Prompter.h"
+#include "common/SafeFile.h"
 
 namespace ftf {
 namespace {
@@ -229,38 +230,16 @@ void TSpecStream::Write(const void* data, std::size_t count) {
 }
 
 bool TSpecStream::LoadFromFile(const std::filesystem::path& file, std::string& error) {
-    std::FILE* f = std::fopen(file.c_str(), "rb");
-    if (!f) {
-        error = "Не удалось открыть файл «" + file.string() + "»";
+    try {
+        const std::string data = ReadWholeFile(file.string());
+        bytes_.assign(data.begin(), data.end());
+    } catch (const FtfError& e) {
+        error = e.what();
         return false;
     }
-    std::vector<std::uint8_t> data;
-    std::uint8_t chunk[65536];
-    std::size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) data.insert(data.end(), chunk, chunk + n);
-    const bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) {
-        error = "Ошибка чтения файла «" + file.string() + "»";
-        return false;
-    }
-    bytes_ = std::move(data);
     pos_ = 0;
     shortTexts_ = 0;
     return true;
-}
-
-bool TSpecStream::SaveToFile(const std::filesystem::path& file, std::string& error) const {
-    std::FILE* f = std::fopen(file.c_str(), "wb");
-    if (!f) {
-        error = "Не удалось создать файл «" + file.string() + "»";
-        return false;
-    }
-    bool ok = bytes_.empty() || std::fwrite(bytes_.data(), 1, bytes_.size(), f) == bytes_.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok) error = "Ошибка записи файла «" + file.string() + "»";
-    return ok;
 }
 
 // ---- SpecVariant ----
@@ -419,6 +398,17 @@ double ReadReal(TSpecStream& s) { return ReadRecord(s).ToReal(); }
 float ReadSingle(TSpecStream& s) { return ReadRecord(s).ToSingle(); }
 OleDate ReadDate(TSpecStream& s) { return ReadRecord(s).ToDate(); }
 Money ReadMoney(TSpecStream& s) { return ReadRecord(s).ToMoney(); }
+
+std::int32_t ReadCount(TSpecStream& s, std::size_t minRecordBytes) {
+    const std::size_t at = s.Position();
+    const std::int32_t count = ReadInteger(s);
+    if (count <= 0) return 0;
+    if (static_cast<std::size_t>(count) > s.Remaining() / std::max<std::size_t>(minRecordBytes, 1))
+        throw SpecFormatError(Format("Число записей %d на позиции %zu больше, чем помещается в оставшихся "
+                                     "данных (%zu байт)",
+                                     count, at, s.Remaining()));
+    return count;
+}
 
 // ---- Multi-line texts ----
 

@@ -111,12 +111,11 @@ public:
     std::size_t ShortTexts() const { return shortTexts_; }
     void NoteShortText() { ++shortTexts_; }
 
-    /// Replaces the content with the whole file and rewinds. On failure returns false, leaves the
-    /// stream unchanged and puts a Russian message naming the file into `error`.
+    /// Replaces the content with the whole file and rewinds. On failure (also for anything but a
+    /// regular file, or one larger than kMaxInputBytes) returns false, leaves the stream unchanged
+    /// and puts a Russian message naming the file into `error`. Saving goes the other way through
+    /// WriteFileSafely (common/SafeFile.h) with Bytes().
     bool LoadFromFile(const std::filesystem::path& file, std::string& error);
-    /// Writes the whole content (not only from the position) into the file, replacing it. Not a
-    /// safe save: the document layer writes through a temporary file. Returns false with a message.
-    bool SaveToFile(const std::filesystem::path& file, std::string& error) const;
 
 private:
     std::vector<std::uint8_t> bytes_;
@@ -211,6 +210,15 @@ double ReadReal(TSpecStream& stream);
 float ReadSingle(TSpecStream& stream);
 OleDate ReadDate(TSpecStream& stream);
 Money ReadMoney(TSpecStream& stream);
+
+/// A list's count read as an integer, checked against the bytes that remain: `count` records of at
+/// least `minRecordBytes` each must fit, so a damaged count never makes a reader create millions
+/// of empty objects before the data runs out. A count of 0 or less gives 0 (nothing to read).
+/// Throws SpecFormatError for a count the data cannot hold.
+std::int32_t ReadCount(TSpecStream& stream, std::size_t minRecordBytes);
+/// The fewest bytes a text value and a variant record take: lower bounds for ReadCount.
+inline constexpr std::size_t kMinTextBytes = 4;
+inline constexpr std::size_t kRecordBytes = 16;
 
 /// A list of lines as one multi-line text value: every line followed by CR LF, the last one too.
 std::string JoinTextLines(const std::vector<std::string>& lines);

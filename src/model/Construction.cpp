@@ -236,17 +236,32 @@ void TftfFlugel::SaveToStream(TSpecStream& stream) const {
     for (const auto& line : Materials) line->SaveToStream(stream);
 }
 
+namespace {
+// The fewest bytes each record takes, so that a damaged count is caught before objects are made.
+constexpr std::size_t kMinPointBytes = 2 * kRecordBytes;
+constexpr std::size_t kMinSideBytes = 12 * kRecordBytes;
+constexpr std::size_t kMinMaterialBytes = kMinTextBytes + 6 * kRecordBytes;
+// A sash without points, sides, set or materials: its three counts and the set flag (its backset
+// record is counted with the position, which holds it in older files).
+constexpr std::size_t kMinSashBytes = 4 * kRecordBytes;
+}  // namespace
+
+// Ten records and six texts of its own, two sashes, and the backset: the position's own record in
+// files before 23.07.2019, one in each sash since (older files add texts, never take any away).
+const std::size_t TftfConstruction::kMinStreamBytes =
+    10 * kRecordBytes + 6 * kMinTextBytes + 2 * kMinSashBytes + kRecordBytes;
+
 void TftfFlugel::LoadFromStream(TSpecStream& stream, std::string_view stamp) {
     ClearSides();
     ClearPoints();
     ClearMaterials();
-    const std::int32_t pointCount = ReadInteger(stream);
+    const std::int32_t pointCount = ReadCount(stream, kMinPointBytes);
     for (std::int32_t i = 0; i < pointCount; ++i) {
         const std::int32_t x = ReadInteger(stream);
         const std::int32_t y = ReadInteger(stream);
         AddPoint(x, y);
     }
-    const std::int32_t sideCount = ReadInteger(stream);
+    const std::int32_t sideCount = ReadCount(stream, kMinSideBytes);
     for (std::int32_t i = 0; i < sideCount; ++i) {
         auto s = std::make_unique<TftfLine>(this);
         s->Radius = ReadSingle(stream);
@@ -270,7 +285,7 @@ void TftfFlugel::LoadFromStream(TSpecStream& stream, std::string_view stamp) {
         FurnComp = std::make_unique<TftfFurnComp>(this);
         FurnComp->LoadFromStream(stream, stamp);
     }
-    const std::int32_t lineCount = ReadInteger(stream);
+    const std::int32_t lineCount = ReadCount(stream, kMinMaterialBytes);
     for (std::int32_t i = 0; i < lineCount; ++i) {
         auto line = std::make_unique<TftfMatListItem>();
         line->LoadFromStream(stream, stamp);
@@ -371,7 +386,7 @@ void TftfConstruction::RecalcPrice() {
     Price += Sash2->MaterialsCost();
 }
 
-Money TftfConstruction::Total() const { return Money::FromRaw(Price.Raw() * Quantity); }
+Money TftfConstruction::Total() const { return Price * Quantity; }
 
 void TftfConstruction::AddMaterialsTo(TftfMatList* list) const {
     if (!list) return;

@@ -46,6 +46,7 @@
 //   4  set present (boolean), then the set record when true (FurnComp.h)
 //   5  material line count M, then M material line records (MatList.h)
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -236,7 +237,7 @@ public:
     void ClearSashSet(int n);
     /// Price := sum of both sashes' material costs after rebuilding their lines.
     void RecalcPrice();
-    /// Quantity × Price.
+    /// Quantity × Price; throws the money range error (kMsgMoneyRange) when it leaves the range.
     Money Total() const;
     /// Merges both sashes' lines into the list, multiplied by Quantity. Nothing for nullptr.
     void AddMaterialsTo(TftfMatList* list) const;
@@ -249,6 +250,9 @@ public:
     void SetNames(std::vector<std::string>* lines) const;
 
     void SaveToStream(TSpecStream& stream) const;
+    /// The fewest bytes a position record takes (two empty sashes): the check of a count of
+    /// positions against the data that remains.
+    static const std::size_t kMinStreamBytes;
     /// Reads the record into this position (notes cleared, both sashes replaced).
     void LoadFromStream(TSpecStream& stream, std::string_view stamp);
 

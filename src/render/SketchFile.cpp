@@ -1,7 +1,6 @@
 #include "render/SketchFile.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QSvgGenerator>
@@ -11,6 +10,7 @@
 #include <string>
 
 #include "common/Error.h"
+#include "common/SafeFile.h"
 #include "model/Sketch.h"
 #include "render/QtCanvas.h"
 
@@ -21,17 +21,6 @@ namespace {
 constexpr int kDpi = 96;
 // A larger picture would only exhaust memory (4 bytes per pixel).
 constexpr int kMaxSide = 20000;
-
-void Paint(QPainter& painter, const TftfConstruction& position, int width, int height,
-           const TSizeFlags& flags) {
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.fillRect(QRect(0, 0, width, height), Qt::white);
-    TQtTextMetrics metrics(kDpi);
-    TQtCanvas canvas(painter, metrics);
-    std::int32_t shiftX = 0, shiftY = 0, left = 0, top = 0;
-    DrawPosition(position, canvas, {0, 0, width, height}, flags, 1, shiftX, shiftY, left, top);
-}
 
 std::string LowerExtension(const std::string& path) {
     const auto dot = path.find_last_of('.');
@@ -49,6 +38,16 @@ std::string LowerExtension(const std::string& path) {
 
 }  // namespace
 
+void PaintSketch(QPainter& painter, const TftfConstruction& position, int width, int height, const TSizeFlags& flags) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.fillRect(QRect(0, 0, width, height), Qt::white);
+    TQtTextMetrics metrics(kDpi);
+    TQtCanvas canvas(painter, metrics);
+    std::int32_t shiftX = 0, shiftY = 0, left = 0, top = 0;
+    DrawPosition(position, canvas, {0, 0, width, height}, flags, 1, shiftX, shiftY, left, top);
+}
+
 bool IsSketchFileName(const std::string& path) {
     const std::string ext = LowerExtension(path);
     return ext == ".svg" || ext == ".png";
@@ -61,7 +60,6 @@ void WriteSketchFile(const TftfConstruction& position, const std::string& path, 
                        " точек по каждой стороне");
     EnsureGuiApplication();
     const std::string ext = LowerExtension(path);
-    const QString file = QString::fromStdString(path);
     if (ext == ".png") {
         QImage image(width, height, QImage::Format_ARGB32);
         const int dpm = static_cast<int>(std::lround(kDpi / 0.0254));
@@ -69,13 +67,15 @@ void WriteSketchFile(const TftfConstruction& position, const std::string& path, 
         image.setDotsPerMeterY(dpm);
         {
             QPainter painter(&image);
-            Paint(painter, position, width, height, flags);
+            PaintSketch(painter, position, width, height, flags);
         }
-        if (!image.save(file, "PNG")) FailWrite(path);
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        if (!image.save(&buffer, "PNG")) FailWrite(path);
+        WriteFileSafely(path, std::string_view(buffer.data().constData(), buffer.data().size()));
         return;
     }
     if (ext == ".svg") {
-        // Drawn into memory first so that a failed drawing leaves no half-written file.
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
         QSvgGenerator svg;
@@ -86,12 +86,9 @@ void WriteSketchFile(const TftfConstruction& position, const std::string& path, 
         svg.setTitle(QString::fromStdString(position.PosNo));
         {
             QPainter painter(&svg);
-            Paint(painter, position, width, height, flags);
+            PaintSketch(painter, position, width, height, flags);
         }
-        QFile out(file);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            out.write(buffer.data()) != buffer.data().size())
-            FailWrite(path);
+        WriteFileSafely(path, std::string_view(buffer.data().constData(), buffer.data().size()));
         return;
     }
     throw FtfError("Неизвестный формат файла эскиза \"" + path + "\": ожидается .svg или .png");

@@ -5,14 +5,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string_view>
 
 #include "common/Error.h"
 #include "common/Helpers.h"
 #include "common/Prompter.h"
+#include "common/SafeFile.h"
 #include "settings/RegistryStore.h"
 
 namespace ftf {
@@ -171,11 +170,15 @@ void WriteConfiguration(RegistryStore& registry, const std::string& name, const 
     if (name.empty() || name.find('\\') != std::string::npos || name.find_first_not_of(' ') == std::string::npos)
         throw FtfError("Недопустимое имя конфигурации «" + name + "»");
     std::string key = ConfigKey(name);
+    // Everything is checked before the first write: a store holds what was written before a
+    // refusal and flushes it when it goes, which would leave half a configuration behind.
+    CheckRegistryKey(key);
+    const std::pair<const char*, const std::string*> folders[] = {
+        {kCatalogDirValue, &catalogDir}, {kServerNameValue, &serverDir}, {kReportDirValue, &reportDir},
+        {kTempDirValue, &tempDir}};
+    for (const auto& [value, folder] : folders) CheckRegistryString(value, *folder);
     registry.CreateKey(key);
-    registry.WriteString(key, kCatalogDirValue, catalogDir);
-    registry.WriteString(key, kServerNameValue, serverDir);
-    registry.WriteString(key, kReportDirValue, reportDir);
-    registry.WriteString(key, kTempDirValue, tempDir);
+    for (const auto& [value, folder] : folders) registry.WriteString(key, value, *folder);
     if (makeDefault) registry.WriteString(kConfigRootKey, kDefaultConfigValue, name);
     registry.Flush();
 }
@@ -185,9 +188,12 @@ std::string CurrencyDateFile(const std::string& serverDir) {
 }
 
 std::optional<double> ReadCurrencyDate(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    try {
+        bytes = ReadWholeFile(file, 8);
+    } catch (const FtfError&) {
+        return std::nullopt;  // no file, or not this file's eight bytes
+    }
     if (bytes.size() != 8) return std::nullopt;
     std::uint64_t bits = 0;
     for (int i = 7; i >= 0; --i) bits = (bits << 8) | static_cast<unsigned char>(bytes[i]);
@@ -198,11 +204,12 @@ bool WriteCurrencyDate(const std::string& file, double oleDate) {
     std::uint64_t bits = std::bit_cast<std::uint64_t>(oleDate);
     char bytes[8];
     for (int i = 0; i < 8; ++i) bytes[i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(bytes, 8);
-    out.close();
-    return static_cast<bool>(out);
+    try {
+        WriteFileSafely(file, std::string_view(bytes, sizeof bytes));
+    } catch (const FtfError&) {
+        return false;
+    }
+    return true;
 }
 
 }  // namespace ftf

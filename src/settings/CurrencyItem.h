@@ -3,6 +3,7 @@
 // and a selection each own one list; the settings' working currency context points at the list
 // of the active document (see TftfSetup::ActiveCurrencyList).
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,9 @@ struct TftfCurrencyItem {
     /// before the damage keep their new values.
     void LoadFromStream(TSpecStream& stream, std::string_view stamp);
 };
+
+/// The size of one currency record in a stream.
+inline constexpr std::size_t kCurrencyLineBytes = 32;
 
 /// The rate list of a document, in the order the document keeps it.
 using TftfCurrencyList = std::vector<TftfCurrencyItem>;

@@ -1,20 +1,12 @@
 #include "settings/IniFile.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "common/Cp1251.h"
 #include "common/Error.h"
+#include "common/SafeFile.h"
 
 namespace ftf {
 namespace {
@@ -29,48 +21,43 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
-std::string SystemMessage(int err) { return std::strerror(err); }
-
 std::string Quote(std::string_view s) { return "«" + std::string(s) + "»"; }
 
-// Classifies every line again and links key lines to their section; run after each change.
-void Classify(std::vector<IniDocument::Line>& lines) {
+// Classifies one line and links a key line to its section: `current` is the header line of the
+// section the line falls in (-1 when none) and moves on at a header.
+void ClassifyLine(IniDocument::Line& line, int index, int& current) {
     using Kind = IniDocument::LineKind;
-    int current = -1;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        IniDocument::Line& line = lines[i];
-        std::string_view t = Trim(line.text);
-        line.name.clear();
-        line.value.clear();
-        line.section = -1;
-        if (t.empty()) {
-            line.kind = Kind::Blank;
-        } else if (t.front() == ';' || t.front() == '#') {
-            line.kind = Kind::Comment;
-        } else if (t.front() == '[') {
-            std::size_t close = t.rfind(']');
-            std::string_view name = close == std::string_view::npos ? std::string_view()
-                                                                    : Trim(t.substr(1, close - 1));
-            if (name.empty()) {
-                line.kind = Kind::Malformed;
-                current = -1;  // a broken header closes the section above it
-            } else {
-                line.kind = Kind::Section;
-                line.name = std::string(name);
-                current = static_cast<int>(i);
-            }
+    std::string_view t = Trim(line.text);
+    line.name.clear();
+    line.value.clear();
+    line.section = -1;
+    if (t.empty()) {
+        line.kind = Kind::Blank;
+    } else if (t.front() == ';' || t.front() == '#') {
+        line.kind = Kind::Comment;
+    } else if (t.front() == '[') {
+        std::size_t close = t.rfind(']');
+        std::string_view name = close == std::string_view::npos ? std::string_view()
+                                                                : Trim(t.substr(1, close - 1));
+        if (name.empty()) {
+            line.kind = Kind::Malformed;
+            current = -1;  // a broken header closes the section above it
         } else {
-            std::size_t eq = t.find('=');
-            std::string_view key = eq == std::string_view::npos ? std::string_view() : Trim(t.substr(0, eq));
-            if (key.empty()) {
-                line.kind = Kind::Malformed;
-                line.section = current;
-            } else {
-                line.kind = Kind::Key;
-                line.name = std::string(key);
-                line.value = std::string(Trim(t.substr(eq + 1)));
-                line.section = current;
-            }
+            line.kind = Kind::Section;
+            line.name = std::string(name);
+            current = index;
+        }
+    } else {
+        std::size_t eq = t.find('=');
+        std::string_view key = eq == std::string_view::npos ? std::string_view() : Trim(t.substr(0, eq));
+        if (key.empty()) {
+            line.kind = Kind::Malformed;
+            line.section = current;
+        } else {
+            line.kind = Kind::Key;
+            line.name = std::string(key);
+            line.value = std::string(Trim(t.substr(eq + 1)));
+            line.section = current;
         }
     }
 }
@@ -104,7 +91,7 @@ IniDocument IniDocument::Parse(std::string_view text, std::string_view newLine) 
         }
         doc.lines_.push_back(std::move(line));
     }
-    Classify(doc.lines_);
+    doc.Reindex();
     return doc;
 }
 
@@ -119,9 +106,8 @@ std::string IniDocument::Text() const {
 
 std::vector<std::string> IniDocument::Sections() const {
     std::vector<std::string> out;
-    for (std::size_t i = 0; i < lines_.size(); ++i)
-        if (lines_[i].kind == LineKind::Section && FindSection(lines_[i].name) == static_cast<int>(i))
-            out.push_back(lines_[i].name);
+    out.reserve(firstSections_.size());
+    for (int i : firstSections_) out.push_back(lines_[static_cast<std::size_t>(i)].name);
     return out;
 }
 
@@ -129,10 +115,12 @@ std::vector<std::string> IniDocument::Keys(std::string_view section) const {
     std::vector<std::string> out;
     int s = FindSection(section);
     if (s < 0) return out;
+    auto keys = keyAt_.find(s);
+    if (keys == keyAt_.end()) return out;
     for (std::size_t i = s + 1; i < lines_.size(); ++i) {
         const Line& line = lines_[i];
         if (line.kind == LineKind::Section || (line.kind == LineKind::Malformed && line.section < 0)) break;
-        if (line.kind == LineKind::Key && FindKey(s, line.name) == static_cast<int>(i))
+        if (line.kind == LineKind::Key && keys->second.at(UpperCase(line.name)) == static_cast<int>(i))
             out.push_back(line.name);
     }
     return out;
@@ -149,27 +137,46 @@ std::optional<std::string> IniDocument::Value(std::string_view section, std::str
 }
 
 int IniDocument::FindSection(std::string_view section) const {
-    std::string_view name = Trim(section);
-    for (std::size_t i = 0; i < lines_.size(); ++i)
-        if (lines_[i].kind == LineKind::Section && SameTextNoCase(lines_[i].name, name))
-            return static_cast<int>(i);
-    return -1;
+    auto it = sectionAt_.find(UpperCase(Trim(section)));
+    return it == sectionAt_.end() ? -1 : it->second;
 }
 
 int IniDocument::FindKey(int sectionLine, std::string_view key) const {
-    std::string_view name = Trim(key);
-    for (std::size_t i = sectionLine + 1; i < lines_.size(); ++i) {
-        const Line& line = lines_[i];
-        if (line.section != sectionLine && line.kind != LineKind::Blank && line.kind != LineKind::Comment)
-            break;
-        if (line.kind == LineKind::Key && SameTextNoCase(line.name, name)) return static_cast<int>(i);
-    }
-    return -1;
+    auto keys = keyAt_.find(sectionLine);
+    if (keys == keyAt_.end()) return -1;
+    auto it = keys->second.find(UpperCase(Trim(key)));
+    return it == keys->second.end() ? -1 : it->second;
 }
 
 std::string IniDocument::NewLine() const { return newLine_; }
 
-void IniDocument::Reindex() { Classify(lines_); }
+void IniDocument::Reindex() {
+    firstSections_.clear();
+    sectionAt_.clear();
+    keyAt_.clear();
+    int current = -1;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        ClassifyLine(lines_[i], static_cast<int>(i), current);
+        IndexLine(static_cast<int>(i));
+    }
+}
+
+void IniDocument::IndexLine(int at) {
+    const Line& line = lines_[static_cast<std::size_t>(at)];
+    // Names compare as SameTextNoCase does: equal once upper-cased in the code page's sense.
+    if (line.kind == LineKind::Section) {
+        if (sectionAt_.emplace(UpperCase(line.name), at).second) firstSections_.push_back(at);
+    } else if (line.kind == LineKind::Key && line.section >= 0) {
+        keyAt_[line.section].emplace(UpperCase(line.name), at);
+    }
+}
+
+void IniDocument::Append(Line line, int section) {
+    lines_.push_back(std::move(line));
+    const int at = static_cast<int>(lines_.size() - 1);
+    ClassifyLine(lines_.back(), at, section);
+    IndexLine(at);
+}
 
 bool IniDocument::AddSection(std::string_view section) {
     if (FindSection(section) >= 0) return false;
@@ -177,8 +184,7 @@ bool IniDocument::AddSection(std::string_view section) {
     Line header;
     header.text = "[" + std::string(Trim(section)) + "]";
     header.eol = NewLine();
-    lines_.push_back(std::move(header));
-    Reindex();
+    Append(std::move(header), -1);  // nothing above a new last line changes
     return true;
 }
 
@@ -194,7 +200,8 @@ bool IniDocument::SetValue(std::string_view section, std::string_view key, std::
         std::size_t start = eq + 1;
         while (start < line.text.size() && (line.text[start] == ' ' || line.text[start] == '\t')) ++start;
         line.text = line.text.substr(0, start) + std::string(value);
-        Reindex();
+        int current = line.section;  // the same key in the same place: only this line changes
+        ClassifyLine(line, k, current);
         return true;
     }
     // After the section's last key line (comments that follow it introduce what comes next).
@@ -208,8 +215,12 @@ bool IniDocument::SetValue(std::string_view section, std::string_view key, std::
     Line line;
     line.text = std::string(Trim(key)) + "=" + std::string(value);
     line.eol = NewLine();
-    lines_.insert(lines_.begin() + at + 1, std::move(line));
-    Reindex();
+    if (at + 1 == lines_.size()) {
+        Append(std::move(line), s);  // the common case of a new key in the last section
+    } else {
+        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at) + 1, std::move(line));
+        Reindex();
+    }
     return true;
 }
 
@@ -249,27 +260,17 @@ bool IniFile::ReadText(std::string& text, std::string& error) const {
     if (ec || !fs::exists(st)) {
         // A path below a regular file names no file either; writing it will say why.
         if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory) {
-            error = "Ошибка чтения файла " + path_ + "\r\n(" + ec.message() + ")";
+            error = "Ошибка чтения файла «" + path_ + "»\r\n(" + ErrnoText(ec.value()) + ")";
             return false;
         }
         return true;
     }
-    if (fs::is_directory(st)) {
-        error = "Ошибка чтения файла " + path_ + "\r\n(" + SystemMessage(EISDIR) + ")";
+    try {
+        text = ReadWholeFile(path_);
+    } catch (const FtfError& e) {
+        error = e.what();
         return false;
     }
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) {
-        error = "Ошибка чтения файла " + path_ + "\r\n(" + SystemMessage(errno) + ")";
-        return false;
-    }
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    if (in.bad()) {
-        error = "Ошибка чтения файла " + path_ + "\r\n(" + SystemMessage(errno) + ")";
-        return false;
-    }
-    text = buf.str();
     return true;
 }
 
@@ -455,65 +456,6 @@ std::optional<std::int32_t> ParseIniInteger(std::string_view text) {
     if (negative) r = -r;
     if (r < INT32_MIN || r > INT32_MAX) return std::nullopt;
     return static_cast<std::int32_t>(r);
-}
-
-void WriteFileSafely(const std::string& path, std::string_view bytes) {
-    auto fail = [&](int err) {
-        throw FtfError("Ошибка записи файла " + path + "\r\n(" + SystemMessage(err) + ")");
-    };
-    // Write beside the file a link points at, so that the link stays a link.
-    fs::path target = path;
-    for (int hops = 0; hops < 40; ++hops) {
-        std::error_code ec;
-        if (!fs::is_symlink(fs::symlink_status(target, ec))) break;
-        fs::path next = fs::read_symlink(target, ec);
-        if (ec) break;
-        target = next.is_absolute() ? next : target.parent_path() / next;
-    }
-    fs::path dir = target.parent_path();
-    if (dir.empty()) dir = ".";
-
-    struct stat old {};
-    bool hadOld = ::stat(target.c_str(), &old) == 0;
-    if (hadOld && S_ISDIR(old.st_mode)) fail(EISDIR);
-
-    std::string tmp;
-    int fd = -1;
-    for (int attempt = 0; fd < 0; ++attempt) {
-        char suffix[48];
-        std::snprintf(suffix, sizeof suffix, ".tmp%ld.%d", static_cast<long>(::getpid()), attempt);
-        tmp = (dir / ("." + target.filename().string() + suffix)).string();
-        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && (errno != EEXIST || attempt > 100)) fail(errno);
-    }
-    auto abandon = [&](int err) {
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        fail(err);
-    };
-    if (hadOld && ::fchmod(fd, old.st_mode & 07777) != 0) abandon(errno);
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            abandon(errno);
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0) abandon(errno);
-    if (::close(fd) != 0) {
-        int err = errno;
-        ::unlink(tmp.c_str());
-        fail(err);
-    }
-    if (::rename(tmp.c_str(), target.c_str()) != 0) {
-        int err = errno;
-        ::unlink(tmp.c_str());
-        fail(err);
-    }
 }
 
 }  // namespace ftf

@@ -31,6 +31,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace ftf {
@@ -86,11 +87,19 @@ public:
 private:
     int FindSection(std::string_view section) const;  // index of the header line, -1
     int FindKey(int sectionLine, std::string_view key) const;
-    void Reindex();
+    void Reindex();                  // classifies and indexes every line
+    void IndexLine(int at);          // adds one classified line to the lookups
+    void Append(Line line, int section);  // a new last line, in `section` (header line, -1)
     std::string NewLine() const;
 
     std::vector<Line> lines_;
     std::string newLine_ = "\r\n";
+    // Lookups by upper-cased name, so that reading a file of many thousand values stays linear:
+    // the first header of each section name, in file order and by name, and the first line of
+    // each key name per section header. Rebuilt with the classification after every change.
+    std::vector<int> firstSections_;
+    std::unordered_map<std::string, int> sectionAt_;
+    std::unordered_map<int, std::unordered_map<std::string, int>> keyAt_;
 };
 
 /// An INI file on disk. Reads come from the text loaded last (Load, or the last write through this
@@ -164,10 +173,5 @@ std::optional<float> ParseIniReal(std::string_view text);
 std::string FormatIniReal(float value);
 /// The integer rule of IniFile::ReadInteger.
 std::optional<std::int32_t> ParseIniInteger(std::string_view text);
-
-/// Writes a whole file safely: a temporary file in the same folder is written, flushed to disk
-/// and renamed over `path` (a symbolic link is followed; the old file's permissions are kept).
-/// Throws FtfError with the system's message when anything fails; the old file is then intact.
-void WriteFileSafely(const std::string& path, std::string_view bytes);
 
 }  // namespace ftf

@@ -10,6 +10,7 @@
 #include "common/Cp1251.h"
 #include "common/Error.h"
 #include "common/Prompter.h"
+#include "common/SafeFile.h"
 #include "settings/AppPaths.h"
 #include "settings/IniFile.h"
 #include "settings/RegistryStore.h"

@@ -143,19 +143,27 @@ std::optional<std::string> QtPrompter::InputLine(const std::string& caption, con
 std::vector<std::string> QtPrompter::OpenFiles(const FileDialogRequest& request) {
     NormalCursor cursor;
     QFileDialog dialog(Parent(), Q(request.title), Q(request.initialDir), Q(QtFilter(request.filter)));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(request.multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     if (!request.defaultExt.empty()) dialog.setDefaultSuffix(Q(request.defaultExt).remove(0, request.defaultExt[0] == '.' ? 1 : 0));
+    const QStringList entries = dialog.nameFilters();
+    if (request.filterIndex > 0 && request.filterIndex < entries.size()) dialog.selectNameFilter(entries[request.filterIndex]);
     if (!request.fileName.empty()) dialog.selectFile(Q(request.fileName));
     std::vector<std::string> files;
     if (dialog.exec() == QDialog::Accepted)
         for (const QString& f : dialog.selectedFiles()) files.push_back(S(f));
+    if (request.chosenFilter) {
+        const qsizetype chosen = entries.indexOf(dialog.selectedNameFilter());
+        *request.chosenFilter = chosen >= 0 ? static_cast<int>(chosen) : request.filterIndex;
+    }
     return files;
 }
 
 std::optional<std::string> QtPrompter::SaveFile(const FileDialogRequest& request) {
     NormalCursor cursor;
     QFileDialog dialog(Parent(), Q(request.title), Q(request.initialDir), Q(QtFilter(request.filter)));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     if (!request.defaultExt.empty()) dialog.setDefaultSuffix(Q(request.defaultExt).remove(0, request.defaultExt[0] == '.' ? 1 : 0));

@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QSocketNotifier>
-#include <QTimer>
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -18,7 +17,9 @@
 #include "common/Prompter.h"
 #include "settings/RegistryStore.h"
 #include "ui/MainForm.h"
+#include "ui/OrderForm.h"
 #include "ui/QtPrompter.h"
+#include "ui/SetFurnDlg.h"
 #include "ui/StartupForms.h"
 
 namespace {
@@ -53,6 +54,9 @@ void CloseOnTerminate(QApplication& app, QWidget* mainWindow) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Past a file-size limit a write then fails with EFBIG, which the safe write reports and
+    // cleans up after, instead of the signal ending the program silently.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     // Before the settings load: the settings file is written with these formats.
     ftf::SetProgramFormats();
@@ -84,10 +88,19 @@ int main(int argc, char** argv) {
     int status = 0;
     if (sequence->Start() && shell.HasMainWindow()) {
         ftf::ui::TMainForm* mainForm = shell.MainForm();
+        // Order windows open the fittings set dialog over the shared catalogue, on top of the
+        // window that is active when the command runs.
+        ftf::ui::FurnSetDialogFn furnSet = [](ftf::TftfConstruction& position) {
+            return ftf::ui::RunSetFurnDialog(QApplication::activeWindow(), ftf::CatalogueModule(), position);
+        };
+        mainForm->SetChildFactory(ftf::ChildKind::Order, [furnSet](const std::string& file) -> std::unique_ptr<ftf::ui::DocumentWindow> {
+            if (file.empty()) return std::make_unique<ftf::ui::TOrderForm>(ftf::CatalogueModule(), furnSet);
+            return ftf::ui::TOrderForm::OpenFile(ftf::CatalogueModule(), furnSet, file);
+        });
         mainForm->show();
         CloseOnTerminate(app, mainForm);
         // The first requests are handled once the event loop runs, in the order they were queued.
-        QTimer::singleShot(0, mainForm, [mainForm, &sequence] { mainForm->DrainRequests(sequence->Requests()); });
+        mainForm->DrainRequests(sequence->Requests());
         status = app.exec();
     }
     sequence->Shutdown();

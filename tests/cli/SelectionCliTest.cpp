@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -79,6 +80,31 @@ TEST_F(SelectionCli, BuildsFromOrderFilesAndShowsMergedMaterials) {
     const json k = json::parse(Ftf({"selection", "show", proc.Path("s.ffs370"), "--json"}).out);
     EXPECT_EQ(k["SelectionNo"], "Неделя 49");
     EXPECT_EQ(k["entries"].size(), 2u);
+}
+
+// A selection file is replaced only by a selection made of orders that could be read, and never
+// by a command that also reads it.
+TEST_F(SelectionCli, AnExistingSelectionIsNotReplacedByNothing) {
+    const std::string sel = proc.Path("s.ffs370");
+    ASSERT_EQ(Ftf({"selection", "build", "-o", sel, orders + "/1001.ffo370"}).status, 0);
+    const std::string before = ftf::test::ReadAll(sel);
+    const std::string damaged = Write("damaged.ffo370", "not an order");
+    struct Case {
+        std::vector<std::string> inputs;
+        std::string message;
+    } cases[] = {
+        {{orders + "/nope.ffo370", damaged}, "Ни один заказ не прочитан: выборка не записана"},
+        {{sel}, "указан и как исходный, и как результат"},
+        {{orders + "/1001.ffo370", proc.Path("./x/../s.ffs370")}, "указан и как исходный, и как результат"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"selection", "build", "-o", sel};
+        args.insert(args.end(), c.inputs.begin(), c.inputs.end());
+        RunResult r = Ftf(args);
+        EXPECT_EQ(r.status, 1) << c.message;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(ftf::test::ReadAll(sel), before) << c.message;
+    }
 }
 
 TEST_F(SelectionCli, UnreadableOrdersAreReportedAndTheRestGoesOn) {

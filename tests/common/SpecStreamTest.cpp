@@ -10,6 +10,7 @@
 #include "common/Cp1251.h"
 #include "common/Error.h"
 #include "common/Prompter.h"
+#include "common/SafeFile.h"
 #include "common/ScriptedPrompter.h"
 #include "TempDir.h"
 
@@ -332,6 +333,11 @@ TEST(SpecStream, StreamBasics) {
     EXPECT_EQ(s.Size(), 4u);
 }
 
+// The whole image as the safe write takes it.
+std::string_view Image(const TSpecStream& s) {
+    return {reinterpret_cast<const char*>(s.Bytes().data()), s.Bytes().size()};
+}
+
 TEST(SpecStream, FilesLoadAndSaveWholeImages) {
     namespace fs = std::filesystem;
     test::TempDir temp;
@@ -342,7 +348,7 @@ TEST(SpecStream, FilesLoadAndSaveWholeImages) {
     WriteMoney(s, Money::FromUnits(5));
     s.Seek(3);  // the position does not matter for saving
     std::string error;
-    ASSERT_TRUE(s.SaveToFile(dir / "a.ffo370", error)) << error;
+    WriteFileSafely((dir / "a.ffo370").string(), Image(s));
     EXPECT_EQ(fs::file_size(dir / "a.ffo370"), s.Size());
 
     TSpecStream loaded;
@@ -353,7 +359,7 @@ TEST(SpecStream, FilesLoadAndSaveWholeImages) {
     EXPECT_EQ(ReadText(loaded), "Заказ");
 
     TSpecStream empty;
-    ASSERT_TRUE(empty.SaveToFile(dir / "empty", error));
+    WriteFileSafely((dir / "empty").string(), Image(empty));
     ASSERT_TRUE(loaded.LoadFromFile(dir / "empty", error));
     EXPECT_EQ(loaded.Size(), 0u);
 
@@ -366,9 +372,44 @@ TEST(SpecStream, FilesLoadAndSaveWholeImages) {
     EXPECT_EQ(kept.Size(), 16u);
     EXPECT_FALSE(kept.LoadFromFile(dir, error));  // a folder is not a file
     EXPECT_EQ(kept.Size(), 16u);
-    error.clear();
-    EXPECT_FALSE(kept.SaveToFile(dir / "a.ffo370" / "below", error));
-    EXPECT_NE(error.find("below"), std::string::npos);
+    try {
+        WriteFileSafely((dir / "a.ffo370" / "below").string(), Image(kept));
+        ADD_FAILURE() << "written below a file";
+    } catch (const FtfError& e) {
+        EXPECT_NE(std::string(e.what()).find("below"), std::string::npos);
+    }
+}
+
+// A list's count is checked against the bytes left before a reader makes a single object.
+TEST(SpecStream, CountsMustFitTheDataThatRemains) {
+    struct Case {
+        std::int32_t count;
+        std::size_t following;  // bytes after the count
+        std::size_t minRecord;
+        std::int32_t result;    // -1: refused
+    } cases[] = {
+        {3, 48, 16, 3}, {4, 48, 16, -1}, {0, 0, 16, 0}, {-7, 0, 16, 0},
+        {2147483647, 1000, 16, -1}, {1, 0, 1, -1}, {5, 5, 0, 5},
+    };
+    for (const Case& c : cases) {
+        TSpecStream s;
+        WriteInteger(s, c.count);
+        const std::string tail(c.following, '\0');
+        s.Write(tail.data(), tail.size());
+        s.Rewind();
+        if (c.result < 0) {
+            try {
+                ReadCount(s, c.minRecord);
+                ADD_FAILURE() << c.count << " accepted";
+            } catch (const SpecFormatError& e) {
+                EXPECT_EQ(std::string(e.what()).rfind("Число записей " + std::to_string(c.count) + " на позиции 0 больше", 0), 0u)
+                    << e.what();
+            }
+        } else {
+            EXPECT_EQ(ReadCount(s, c.minRecord), c.result) << c.count;
+            EXPECT_EQ(s.Position(), 16u);
+        }
+    }
 }
 
 // Stamps compare by year × 365 + month × 31 + day, which is not the calendar.

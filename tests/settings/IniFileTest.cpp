@@ -318,39 +318,5 @@ TEST(IniNumbers, Integers) {
     for (const Case& c : cases) EXPECT_EQ(ParseIniInteger(c.text), c.value) << c.text;
 }
 
-TEST(WriteFileSafely, ReplacesKeepsModeFollowsLinksAndFailsCleanly) {
-    TempDir dir;
-    std::string path = dir.File("f.ini");
-    WriteAll(path, "old");
-    ::chmod(path.c_str(), 0640);
-    WriteFileSafely(path, "new");
-    EXPECT_EQ(ReadAll(path), "new");
-    struct stat st {};
-    ::stat(path.c_str(), &st);
-    EXPECT_EQ(st.st_mode & 0777, 0640u);
-
-    std::string link = dir.File("link.ini");
-    std::filesystem::create_symlink("f.ini", link);
-    WriteFileSafely(link, "through link");
-    EXPECT_TRUE(std::filesystem::is_symlink(link));
-    EXPECT_EQ(ReadAll(path), "through link");
-
-    // Below a regular file nothing can be created: the system's message, no stray files.
-    std::string below = path + "/x.ini";
-    try {
-        WriteFileSafely(below, "x");
-        FAIL() << "no error";
-    } catch (const FtfError& e) {
-        EXPECT_NE(std::string(e.what()).find(std::strerror(ENOTDIR)), std::string::npos) << e.what();
-        EXPECT_NE(std::string(e.what()).find(below), std::string::npos) << e.what();
-    }
-    std::size_t files = 0;
-    for (auto& entry : std::filesystem::directory_iterator(dir.Path())) {
-        (void)entry;
-        ++files;
-    }
-    EXPECT_EQ(files, 2u);  // f.ini and link.ini, no temporary left behind
-}
-
 }  // namespace
 }  // namespace ftf

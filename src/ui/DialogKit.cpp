@@ -1,0 +1,57 @@
+#include "ui/DialogKit.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <cmath>
+
+namespace ftf::ui {
+
+namespace {
+// Day 0 of the OLE count.
+const QDate kOleEpoch(1899, 12, 30);
+}  // namespace
+
+QDate OleToQDate(OleDate date) { return kOleEpoch.addDays(static_cast<qint64>(std::floor(date))); }
+
+OleDate QDateToOle(const QDate& date) { return static_cast<OleDate>(kOleEpoch.daysTo(date)); }
+
+QHBoxLayout* OkCancelRow(QDialog* dialog, QPushButton*& ok, QPushButton*& cancel) {
+    ok = new QPushButton(QStringLiteral("OK"), dialog);
+    ok->setObjectName(QStringLiteral("OkBut"));
+    ok->setDefault(true);
+    cancel = new QPushButton(QStringLiteral("Отмена"), dialog);
+    cancel->setObjectName(QStringLiteral("CancelBut"));
+    cancel->setAutoDefault(false);
+    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    return row;
+}
+
+void SetTabChain(const std::vector<QWidget*>& widgets) {
+    QWidget* previous = nullptr;
+    for (QWidget* w : widgets) {
+        if (!w) continue;
+        if (previous) QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
+bool EnterEditsGrid(QKeyEvent* event, QAbstractItemView* grid, int column) {
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) return false;
+    QWidget* focus = QApplication::focusWidget();
+    if (!grid || !focus || (focus != grid && !grid->isAncestorOf(focus))) return false;
+    if (focus == grid && grid->currentIndex().isValid())
+        grid->edit(grid->currentIndex().siblingAtColumn(column));
+    event->accept();
+    return true;
+}
+
+}  // namespace ftf::ui

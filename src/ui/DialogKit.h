@@ -1,0 +1,39 @@
+#pragma once
+// Small pieces the order window and its dialogs share: text between UTF-8 and Qt, dates between
+// the OLE day count and QDate, the OK/Cancel row with OK as the default button, the tab order
+// in reading order, and Enter in a grid that edits a cell instead of pressing OK.
+
+#include <QDate>
+#include <QString>
+#include <string>
+#include <vector>
+
+#include "common/Dates.h"
+
+class QAbstractItemView;
+class QDialog;
+class QHBoxLayout;
+class QKeyEvent;
+class QPushButton;
+class QWidget;
+
+namespace ftf::ui {
+
+inline QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+inline std::string S(const QString& s) { return s.toUtf8().toStdString(); }
+
+QDate OleToQDate(OleDate date);
+OleDate QDateToOle(const QDate& date);
+
+/// "OK" (the default button, accepting) and "Отмена" (rejecting) at the right of a row.
+QHBoxLayout* OkCancelRow(QDialog* dialog, QPushButton*& ok, QPushButton*& cancel);
+
+/// Sets the tab order along the widgets (null entries are skipped).
+void SetTabChain(const std::vector<QWidget*>& widgets);
+
+/// Enter pressed in a dialog whose focus is in `grid` or in its cell editor: on the grid the
+/// current row's cell of `column` opens for editing, inside an editor the editor's delegate has
+/// taken the key to end the edit. True when the key was taken (the dialog must not press OK).
+bool EnterEditsGrid(QKeyEvent* event, QAbstractItemView* grid, int column);
+
+}  // namespace ftf::ui
