@@ -1,7 +1,8 @@
 // The catalogue storage under a large synthetic catalogue (50 000 articles, 100 000 article
 // rules, 20 000 complect rows): importing the supplier's Paradox tables, opening the data module
-// on the next start (the goal is under one second), and the fittings calculation's article
-// filter and article lookup against the same filter written as indexed SQLite queries.
+// the first time after an import and on a later start, reading every table, and the fittings
+// calculation's article filter and article lookup against the same filter written as indexed
+// SQLite queries. The same openings as whole ftf processes: process.sh.
 //
 //   bench/storage/run.sh                      the benchmarks
 //   bench/storage/run.sh --generate DIR       only writes the Paradox catalogue into DIR
@@ -109,7 +110,13 @@ void Generate(const std::string& dir) {
         set("Use", "1"); set("MinTrade", "1"); set("GOST", "ГОСТ 538-2014");
     });
     Write(dir, "Material.db", 3, [&](int i, auto set) { set("ID", std::to_string(i)); set("Name", "Материал"); });
-    Write(dir, "ParamList.DB", 40, [&](int i, auto set) { set("ID", std::to_string(100 * (1 + i / 10) + i % 10)); set("Name", "Параметр"); set("DornMass", "7.5"); });
+    // Rebate parameters the article rules use (gap 12 or 16, size 20), so that a position of this
+    // catalogue can be calculated from the command line.
+    Write(dir, "ParamList.DB", 40, [&](int i, auto set) {
+        set("ID", std::to_string(100 * (1 + i / 10) + i % 10)); set("Name", "Параметр"); set("DornMass", "7.5");
+        if (i < 10) { set("FalzLuft", std::to_string(12 + 4 * (i % 2))); set("FalzSize", "20"); set("FalzPos", "9"); }
+        if (i >= 20 && i < 30) set("StulpType", std::to_string(i % 10));
+    });
     Write(dir, "FrnComp.DB", kComplects, [&](int i, auto set) { set("ID", Id("K", i)); set("Name", "Комплект " + std::to_string(i)); set("Group", num(10)); set("Use", "1"); });
     Write(dir, "FrnSide.DB", 2 * kComplects, [&](int i, auto set) { set("ID", Id("K", i / 2)); set("Side", std::to_string(1 + i % 2)); set("MaxSize", "3000"); });
     Write(dir, "FrnItem.DB", kElements, [&](int i, auto set) { set("ID", ElementId(i)); set("Name", "Элемент " + std::to_string(i)); });
@@ -176,6 +183,25 @@ void BM_ImportParadoxCatalogue(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportParadoxCatalogue)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The first opening after an import reads every table, sorts its indexes and keeps the orders.
+void BM_FirstOpeningAfterImport(benchmark::State& state) {
+    QuietPrompter p;
+    ScopedPrompter guard(p);
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove(g.catalog + "/fentorn.sqlite");
+        fs::remove(g.catalog + "/fentorn.sqlite-wal");
+        fs::remove(g.catalog + "/fentorn.sqlite-shm");
+        { SqliteStore imported(g.catalog, DbAlias::Catalog); }
+        state.ResumeTiming();
+        TDM dm;
+        OpenModule(dm, p);
+        benchmark::DoNotOptimize(dm.T_FrnArt().RecordCount());
+    }
+}
+BENCHMARK(BM_FirstOpeningAfterImport)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A later opening: every table checked, rows left in the database until used.
 void BM_OpenCatalogueAtStartUp(benchmark::State& state) {
     QuietPrompter p;
     ScopedPrompter guard(p);
@@ -186,6 +212,19 @@ void BM_OpenCatalogueAtStartUp(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OpenCatalogueAtStartUp)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A later opening followed by a first use of every dataset: every row read, every kept order taken.
+void BM_OpenCatalogueAndUseEveryTable(benchmark::State& state) {
+    QuietPrompter p;
+    ScopedPrompter guard(p);
+    for (auto _ : state) {
+        TDM dm;
+        OpenModule(dm, p);
+        for (const auto& t : dm.DataSets())
+            if (t->IsOpen()) benchmark::DoNotOptimize(t->Eof());
+    }
+}
+BENCHMARK(BM_OpenCatalogueAndUseEveryTable)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The article selection's filter (as bench_tables builds it) on the module's T_FrnArt ...
 std::string ArticleFilter(const std::string& id, int ffb) {

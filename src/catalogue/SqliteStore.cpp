@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <unordered_map>
@@ -26,6 +27,34 @@ namespace {
 
 constexpr const char* kDbName = "fentorn.sqlite";
 constexpr int kBusyTimeoutMs = 10000;
+// What a stamp's "read whole" vouches for: that the rows converted to the view's field types
+// by this program's rules. Raise it when those rules refuse anything they took before.
+constexpr int kStampFormat = 1;
+const char* const kStampEvents[] = {"INSERT", "UPDATE", "DELETE"};
+
+// A text literal of SQL ('FrnArt').
+std::string SqlText(const std::string& text) {
+    std::string out = "'";
+    for (char c : text) {
+        if (c == '\'') out += '\'';
+        out += c;
+    }
+    return out + "'";
+}
+
+std::string StampTrigger(const std::string& table, const char* event) {
+    return "ftf_stamp_" + table + "_" + event;
+}
+
+// The field list that names an index order: its key fields and whether texts ignore case.
+std::string OrderKey(const TableData& data, int index) {
+    std::string out;
+    for (int f : data.IndexFields(index)) {
+        if (!out.empty()) out += ";";
+        out += data.Field(f).name;
+    }
+    return out;
+}
 
 const char* SqlType(FieldType t) {
     switch (t) {
@@ -206,6 +235,30 @@ bool FileStamp(const std::string& file, long long& size, long long& mtime) {
     mtime = static_cast<long long>(t.time_since_epoch().count());
     return true;
 }
+
+// A read transaction of its own, when none is open, so that several reads see one state of the
+// database. Ending it resets the statement that read in it, since a transaction cannot end under
+// a statement still running (as after an error in the middle of a table).
+class ReadSnapshot {
+public:
+    ReadSnapshot(sqlite3* db, sqlite3_stmt* reading) : db_(db), reading_(reading), own_(sqlite3_get_autocommit(db) != 0) {
+        if (own_ && sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) own_ = false;
+    }
+    ~ReadSnapshot() { End(); }
+    ReadSnapshot(const ReadSnapshot&) = delete;
+    ReadSnapshot& operator=(const ReadSnapshot&) = delete;
+    void End() {
+        sqlite3_reset(reading_);
+        if (own_ && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        own_ = false;
+    }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* reading_;
+    bool own_;
+};
 
 // Why a table lacking required columns is refused, for the notes and the opening's message.
 std::string MissingFieldsText(const std::vector<std::string>& missing) {
@@ -422,6 +475,7 @@ SqliteStore::SqliteStore(const std::string& folder, DbAlias alias) : folder_(fol
         for (const auto& def : AllTableDefs())
             if (def.alias == alias_ && HasTable(def)) CheckColumns(def, true);
         backend_ = std::make_unique<Backend_>(db_, std::string());
+        if (alias_ == DbAlias::Catalog) EnsureStamps();
         OpenImports();
     } catch (...) {
         backend_.reset();
@@ -488,6 +542,147 @@ void SqliteStore::CreateTable(const StoredTableDef& def) {
     if (HasTable(def)) return;
     CreateTableSql(def);
     CreateIndexes(def);
+    if (def.alias == DbAlias::Catalog) CreateStamp(def);
+}
+
+// --- stamps and kept index orders ------------------------------------------------------------
+
+struct SqliteStore::Stamp {
+    std::int64_t gen = 0;
+    bool readWhole = false;  // the rows of this generation were read whole
+    std::int64_t rows = 0;
+};
+
+void SqliteStore::CreateStamp(const StoredTableDef& def) {
+    // Every write raises the generation, row by row: a bulk load pays a little, and no writer,
+    // old or new, this program or another, can change the rows and leave the stamp standing.
+    if (!stamps_) return;
+    const std::string n = def.BaseName();
+    for (const char* event : kStampEvents)
+        Exec("CREATE TRIGGER IF NOT EXISTS " + SqlQuote(StampTrigger(n, event)) + " AFTER " + event + " ON " +
+             SqlQuote(n) + " BEGIN UPDATE ftf_stamp SET gen = gen + 1 WHERE tbl = " + SqlText(n) + "; END");
+    Exec("INSERT INTO ftf_stamp (tbl, gen) VALUES (" + SqlText(n) + ", 1) ON CONFLICT (tbl) DO UPDATE SET gen = gen + 1");
+    Exec("DELETE FROM ftf_order WHERE tbl = " + SqlText(n));
+    unguarded_.erase(n);
+}
+
+void SqliteStore::EnsureStamps() {
+    try {
+        Exec("CREATE TABLE IF NOT EXISTS ftf_stamp (tbl TEXT PRIMARY KEY, gen INTEGER NOT NULL DEFAULT 0, "
+             "readgen INTEGER, rows INTEGER, format INTEGER)");
+        Exec("CREATE TABLE IF NOT EXISTS ftf_order (tbl TEXT NOT NULL, fields TEXT NOT NULL, nocase INTEGER NOT NULL, "
+             "gen INTEGER NOT NULL, data BLOB NOT NULL, PRIMARY KEY (tbl, fields, nocase))");
+    } catch (const std::exception&) {
+        return;  // a database this user cannot write: every table is read whole when it opens
+    }
+    stamps_ = true;
+    // A table without its triggers (a database of an older program, a table it re-imported)
+    // gets them and a new generation; when that cannot be written, its stamp is not trusted.
+    std::set<std::string> triggers, stamped;
+    {
+        Stmt s(db_, "SELECT name FROM sqlite_master WHERE type = 'trigger'");
+        while (sqlite3_step(s.s) == SQLITE_ROW) triggers.insert(reinterpret_cast<const char*>(sqlite3_column_text(s.s, 0)));
+        Stmt t(db_, "SELECT tbl FROM ftf_stamp");
+        while (sqlite3_step(t.s) == SQLITE_ROW) stamped.insert(reinterpret_cast<const char*>(sqlite3_column_text(t.s, 0)));
+    }
+    std::vector<const StoredTableDef*> missing;
+    for (const auto& def : AllTableDefs()) {
+        if (def.alias != DbAlias::Catalog || !HasTable(def)) continue;
+        const std::string n = def.BaseName();
+        bool complete = stamped.count(n) > 0;
+        for (const char* event : kStampEvents) complete = complete && triggers.count(StampTrigger(n, event)) > 0;
+        if (!complete) {
+            missing.push_back(&def);
+            unguarded_.insert(n);
+        }
+    }
+    if (missing.empty()) return;
+    try {
+        BackendTransaction tx(backend_.get());
+        for (const StoredTableDef* def : missing) CreateStamp(*def);
+        tx.Commit();
+    } catch (const std::exception&) {
+        // A database this user cannot write: its tables are read whole at every opening.
+        for (const StoredTableDef* def : missing) unguarded_.insert(def->BaseName());
+    }
+}
+
+SqliteStore::Stamp SqliteStore::ReadStamp(const StoredTableDef& def) {
+    Stamp out;
+    const std::string n = def.BaseName();
+    if (!stamps_ || unguarded_.count(n)) return out;
+    Stmt s(db_, "SELECT gen, readgen, rows, format FROM ftf_stamp WHERE tbl = ?");
+    sqlite3_bind_text(s.s, 1, n.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(s.s) != SQLITE_ROW) return out;
+    out.gen = sqlite3_column_int64(s.s, 0);
+    out.readWhole = sqlite3_column_type(s.s, 1) != SQLITE_NULL && sqlite3_column_int64(s.s, 1) == out.gen &&
+                    sqlite3_column_int64(s.s, 3) == kStampFormat;
+    out.rows = sqlite3_column_int64(s.s, 2);
+    return out;
+}
+
+void SqliteStore::OfferKeptOrders(const StoredTableDef& def, const TableData& data, std::int64_t gen) {
+    Stmt s(db_, "SELECT fields, nocase, data FROM ftf_order WHERE tbl = ? AND gen = ?");
+    const std::string n = def.BaseName();
+    sqlite3_bind_text(s.s, 1, n.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int64(s.s, 2, gen);
+    std::map<std::pair<std::string, bool>, std::vector<RowId>> kept;
+    while (sqlite3_step(s.s) == SQLITE_ROW) {
+        const int bytes = sqlite3_column_bytes(s.s, 2);
+        if (bytes % static_cast<int>(sizeof(RowId)) != 0) continue;
+        std::vector<RowId> order(static_cast<std::size_t>(bytes) / sizeof(RowId));
+        if (bytes > 0) std::memcpy(order.data(), sqlite3_column_blob(s.s, 2), static_cast<std::size_t>(bytes));
+        kept[{reinterpret_cast<const char*>(sqlite3_column_text(s.s, 0)), sqlite3_column_int(s.s, 1) != 0}] = std::move(order);
+    }
+    // Checked when an index is first used: most commands use few of a table's orders.
+    for (int i = 0; i < data.IndexCount(); ++i) {
+        auto it = kept.find({OrderKey(data, i), data.IndexDefAt(i).caseInsensitive});
+        if (it != kept.end()) data.OfferIndexOrder(i, std::move(it->second));
+    }
+}
+
+void SqliteStore::KeepTable(const StoredTableDef& def, const TableData& data, const Stamp& stamp) {
+    // Right after the read, the indexes built are the ones that were sorted.
+    bool sorted = false;
+    for (int i = 0; i < data.IndexCount(); ++i) sorted = sorted || data.IndexBuilt(i);
+    if (stamp.readWhole && !sorted) return;
+    // Kept only by the way: never inside another transaction, and never by waiting for a
+    // writer; whatever fails here only means the next opening reads and sorts again.
+    if (!sqlite3_get_autocommit(db_)) return;
+    sqlite3_busy_timeout(db_, 0);
+    try {
+        Exec("BEGIN IMMEDIATE");
+        try {
+            const std::string n = def.BaseName();
+            Stmt st(db_, "UPDATE ftf_stamp SET readgen = gen, rows = ?, format = ? WHERE tbl = ? AND gen = ?");
+            sqlite3_bind_int64(st.s, 1, static_cast<std::int64_t>(data.RowCount()));
+            sqlite3_bind_int(st.s, 2, kStampFormat);
+            sqlite3_bind_text(st.s, 3, n.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int64(st.s, 4, stamp.gen);
+            if (sqlite3_step(st.s) != SQLITE_DONE) throw FtfError(sqlite3_errmsg(db_));
+            // No row of that generation: the table was written since its rows were read.
+            if (sqlite3_changes(db_) == 0) throw FtfError("Таблица " + def.view.name + " изменена после чтения");
+            Stmt put(db_, "INSERT OR REPLACE INTO ftf_order (tbl, fields, nocase, gen, data) VALUES (?, ?, ?, ?, ?)");
+            for (int i = 0; i < data.IndexCount(); ++i) {
+                if (!data.IndexBuilt(i)) continue;
+                const std::vector<RowId>& order = data.IndexOrder(i);
+                const std::string key = OrderKey(data, i);
+                sqlite3_reset(put.s);
+                sqlite3_bind_text(put.s, 1, n.c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_text(put.s, 2, key.c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_int(put.s, 3, data.IndexDefAt(i).caseInsensitive ? 1 : 0);
+                sqlite3_bind_int64(put.s, 4, stamp.gen);
+                sqlite3_bind_blob(put.s, 5, order.data(), static_cast<int>(order.size() * sizeof(RowId)), SQLITE_STATIC);
+                if (sqlite3_step(put.s) != SQLITE_DONE) throw FtfError(sqlite3_errmsg(db_));
+            }
+            Exec("COMMIT");
+        } catch (...) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+    } catch (const std::exception&) {
+    }
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
 }
 
 void SqliteStore::CheckColumns(const StoredTableDef& def, bool addOptional) {
@@ -685,6 +880,7 @@ void SqliteStore::ImportParadoxFile(const StoredTableDef& def, const std::string
         if (sqlite3_step(ins.s) != SQLITE_DONE) throw FtfError(sqlite3_errmsg(db_));
     }
     CreateIndexes(def);
+    if (def.alias == DbAlias::Catalog) CreateStamp(def);
     RecordSource(def, file, size, mtime);
     guard.Commit();
     importErrors_.erase(def.BaseName());
@@ -760,33 +956,66 @@ std::string SqliteStore::ImportError(const StoredTableDef& def) const {
     return it == importErrors_.end() ? std::string() : it->second;
 }
 
-void SqliteStore::ReadTable(const StoredTableDef& def, TableData& data) {
+std::string SqliteStore::ViewColumns(const StoredTableDef& def, const TableData& data, std::vector<int>* viewField) {
     std::string err = ImportError(def);
     if (!err.empty()) throw FtfError(err);
     if (!HasTable(def))
         throw FtfError("Таблица " + def.view.name + " не найдена в папке " + folder_);
     // The view's stored fields, in view order.
-    std::vector<int> viewField;
     std::string cols = "rowid";
     for (int i = 0; i < data.FieldCount(); ++i) {
         if (data.Field(i).kind != FieldKind::Data) continue;
-        viewField.push_back(i);
+        if (viewField) viewField->push_back(i);
         cols += "," + SqlQuote(data.Field(i).name);
     }
-    Stmt s(db_, "SELECT " + cols + " FROM " + SqlQuote(def.BaseName()) + " ORDER BY rowid");
-    data.ClearRows();
-    RowValues row(static_cast<std::size_t>(data.FieldCount()));
+    return "SELECT " + cols + " FROM " + SqlQuote(def.BaseName()) + " ORDER BY rowid";
+}
+
+std::optional<std::size_t> SqliteStore::ProbeTable(const StoredTableDef& def, const TableData& data) {
+    // Preparing the read names every field: a missing one fails here as it would when read.
+    Stmt s(db_, ViewColumns(def, data, nullptr));
+    const Stamp stamp = ReadStamp(def);
+    if (!stamp.readWhole) return std::nullopt;
+    return static_cast<std::size_t>(stamp.rows);
+}
+
+void SqliteStore::ReadTable(const StoredTableDef& def, TableData& data) {
+    std::vector<int> viewField;
+    Stmt s(db_, ViewColumns(def, data, &viewField));
+    // The rows, their stamp and the kept orders come from one snapshot of the database.
+    ReadSnapshot snapshot(db_, s.s);
+    const Stamp stamp = ReadStamp(def);
+    TableData::RowLoader load(data, stamp.readWhole ? static_cast<std::size_t>(stamp.rows) : 0);
     int rc;
     while ((rc = sqlite3_step(s.s)) == SQLITE_ROW) {
-        for (std::size_t k = 0; k < viewField.size(); ++k)
-            row[static_cast<std::size_t>(viewField[k])] = ColumnValue(s.s, static_cast<int>(k) + 1);
-        data.LoadRow(row, sqlite3_column_int64(s.s, 0));
+        load.BeginRow(sqlite3_column_int64(s.s, 0));
+        for (std::size_t k = 0; k < viewField.size(); ++k) {
+            const int at = static_cast<int>(k) + 1;
+            const int f = viewField[k];
+            // One call per cell into the statement: the value's own readers skip the statement's
+            // checks, which cost as much as the reading for millions of cells (the store is used
+            // by one thread, which is what those readers ask).
+            sqlite3_value* v = sqlite3_column_value(s.s, at);
+            switch (sqlite3_value_type(v)) {
+                case SQLITE_NULL: break;
+                case SQLITE_INTEGER: load.Int(f, sqlite3_value_int64(v)); break;
+                case SQLITE_FLOAT: load.Real(f, sqlite3_value_double(v)); break;
+                case SQLITE_BLOB: load.Other(f, ColumnValue(s.s, at)); break;
+                default: {
+                    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+                    load.Text(f, std::string_view(p, static_cast<std::size_t>(sqlite3_value_bytes(v))));
+                }
+            }
+        }
     }
-    if (rc != SQLITE_DONE) {
-        std::string msg = sqlite3_errmsg(db_);
-        data.ClearRows();
-        throw FtfError("Ошибка чтения таблицы " + def.view.name + "\r\n(" + msg + ")");
-    }
+    if (rc != SQLITE_DONE)
+        throw FtfError("Ошибка чтения таблицы " + def.view.name + "\r\n(" + sqlite3_errmsg(db_) + ")");
+    load.Finish();
+    const bool guarded = stamps_ && !unguarded_.count(def.BaseName());
+    if (guarded) OfferKeptOrders(def, data, stamp.gen);
+    snapshot.End();
+    data.BuildIndexes();
+    if (guarded) KeepTable(def, data, stamp);
 }
 
 void SqliteStore::EmptyTable(const StoredTableDef& def) {

@@ -17,10 +17,20 @@
 //
 // "Cannot be written" is read from the folder's mode as well as asked of the system: root
 // passes every access check, but a folder without write permission is meant to stay as it is.
+//
+// So that a later opening need not read and sort a catalogue table it does not use, each
+// catalogue table has a stamp (ftf_stamp): a generation that triggers on the table raise with
+// every write, whoever writes, and the generation at which its rows were last read whole with
+// their number. The index orders sorted then are kept beside it (ftf_order) under that
+// generation; a re-import drops them. A kept order is taken, when its index is first used, only
+// if it checks out as the order a sort of the rows read would give, so a stale one costs a sort,
+// never a wrong answer.
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,6 +54,7 @@ public:
     const std::string& Folder() const override { return folder_; }
     const std::string& Location() const override { return dbPath_; }
     bool HasTable(const StoredTableDef& def) override;
+    std::optional<std::size_t> ProbeTable(const StoredTableDef& def, const TableData& data) override;
     void ReadTable(const StoredTableDef& def, TableData& data) override;
     void EmptyTable(const StoredTableDef& def) override;
     TableBackend& Backend() override;
@@ -109,6 +120,13 @@ private:
                          const std::vector<std::pair<std::int64_t, int>>& statementEnds);
     void RecordSource(const StoredTableDef& def, const std::string& file, long long size, long long mtime);
     void OpenImports();
+    struct Stamp;
+    std::string ViewColumns(const StoredTableDef& def, const TableData& data, std::vector<int>* viewField);
+    void CreateStamp(const StoredTableDef& def);
+    void EnsureStamps();
+    Stamp ReadStamp(const StoredTableDef& def);
+    void OfferKeptOrders(const StoredTableDef& def, const TableData& data, std::int64_t gen);
+    void KeepTable(const StoredTableDef& def, const TableData& data, const Stamp& stamp);
 
     std::string folder_;
     DbAlias alias_;
@@ -117,6 +135,8 @@ private:
     std::unique_ptr<Backend_> backend_;
     std::vector<std::string> notes_;
     std::map<std::string, std::string> importErrors_;  // by table base name
+    bool stamps_ = false;                               // the stamp tables are there (catalogue)
+    std::set<std::string> unguarded_;                   // tables whose stamp triggers are missing
 };
 
 /// The SQL name of a table ("FrnArt") and a quoted identifier ("\"FrnArt\"").

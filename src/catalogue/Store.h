@@ -4,7 +4,9 @@
 // implements it; a server store for a register shared by several workstations would be a
 // second implementation behind the same calls.
 
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,9 +27,14 @@ public:
 
     /// True when the store holds the table.
     virtual bool HasTable(const StoredTableDef& def) = 0;
+    /// Checks without reading a row that the table can be read into `data` (its schema is the
+    /// table's view): it is there, its last import did not fail and it has every field of the
+    /// view. Throws FtfError as ReadTable would. Returns the number of rows when the stored rows
+    /// are known to read whole (they were read so since they last changed), else nullopt.
+    virtual std::optional<std::size_t> ProbeTable(const StoredTableDef& def, const TableData& data) = 0;
     /// Replaces the rows of `data` (its schema is the table's view) with the stored rows, each
-    /// with its storage key. Throws FtfError when the table is missing, when its last import
-    /// failed (with that reason) or when it cannot be read.
+    /// with its storage key, and builds its indexes. Throws FtfError when the table is missing,
+    /// when its last import failed (with that reason) or when it cannot be read.
     virtual void ReadTable(const StoredTableDef& def, TableData& data) = 0;
     /// Removes every stored row of the table. Throws FtfError.
     virtual void EmptyTable(const StoredTableDef& def) = 0;

@@ -56,7 +56,16 @@ void Table::Open() {
     if (IsOpen()) return;
     state_ = TableState::Browse;
     InvalidateView();
-    First();
+    if (data_->RowsDeferred()) {
+        // Rows still in storage stay there: the view, built on first use, comes to rest on
+        // the first record as First would put it there.
+        current_ = kNoRow;
+        pos_ = -1;
+        bof_ = eof_ = true;
+        Emit(TableEvent::Scrolled);
+    } else {
+        First();
+    }
     Emit(TableEvent::StateChanged);
 }
 
@@ -325,6 +334,9 @@ bool Table::Bof() const {
 
 int Table::RecordCount() const {
     RequireOpen();
+    // Without a filter the count of rows still in storage is known without reading them.
+    if (data_->RowsDeferred() && !fixed_ && !(filtered_ && filter_) && state_ == TableState::Browse)
+        return static_cast<int>(data_->DeferredRowCount());
     EnsureView();
     return static_cast<int>(ViewSize());
 }

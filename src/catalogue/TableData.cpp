@@ -31,6 +31,17 @@ int Cmp3(T a, T b) { return a < b ? -1 : (b < a ? 1 : 0); }
 
 bool IsIntStorage(FieldType t) { return IsIntegerType(t) || t == FieldType::Money; }
 
+// A real as a field of type Number or Bcd holds it: a BCD field keeps its declared decimals and
+// no more.
+double RoundToField(const FieldDef& f, double d) {
+    if (f.type != FieldType::Bcd || f.decimals <= 0 || f.decimals > 15) return d;
+    static constexpr double kScale[16] = {1,    1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double scale = kScale[f.decimals];
+    const double scaled = d * scale;
+    return std::fabs(scaled) < 9e15 ? std::round(scaled) / scale : d;
+}
+
 }  // namespace
 
 TableData::TableData(TableSchema schema) : schema_(std::move(schema)), filterCache_(std::make_unique<FilterCache>()) {
@@ -186,13 +197,7 @@ Value TableData::Coerce(int field, const Value& v, bool cut) const {
             d = v.AsReal();
         }
         if (!std::isfinite(d)) return fail("не подходит для");
-        if (f.type == FieldType::Bcd && f.decimals > 0 && f.decimals <= 15) {
-            // A BCD field holds its declared decimals and no more.
-            const double scale = std::pow(10.0, f.decimals);
-            const double scaled = d * scale;
-            if (std::fabs(scaled) < 9e15) d = std::round(scaled) / scale;
-        }
-        return Value(d);
+        return Value(RoundToField(f, d));
     }
     case FieldType::Money: {
         if (v.kind() == Value::Kind::Text) {
@@ -234,16 +239,16 @@ RowId TableData::NewSlot() {
     return r;
 }
 
+void TableData::StoreCell(Column& c, RowId r, const Value& v) {
+    c.blank[r] = v.IsBlank() ? 1 : 0;
+    if (IsIntStorage(c.type)) c.ints[r] = v.RawInt();
+    else if (IsRealType(c.type)) c.reals[r] = v.AsReal();
+    else c.texts[r] = v.RawText();
+}
+
 void TableData::StoreRow(RowId r, const RowValues& row) {
-    for (std::size_t i = 0; i < columns_.size(); ++i) {
-        Column& c = columns_[i];
-        if (!c.stored) continue;
-        const Value& v = row[i];
-        c.blank[r] = v.IsBlank() ? 1 : 0;
-        if (IsIntStorage(c.type)) c.ints[r] = v.RawInt();
-        else if (IsRealType(c.type)) c.reals[r] = v.AsReal();
-        else c.texts[r] = v.RawText();
-    }
+    for (std::size_t i = 0; i < columns_.size(); ++i)
+        if (columns_[i].stored) StoreCell(columns_[i], r, row[i]);
 }
 
 Value TableData::GetValue(RowId r, int field) const {
@@ -297,6 +302,7 @@ void TableData::Reserve(std::size_t rows) {
 }
 
 RowId TableData::LoadRow(const RowValues& row, std::int64_t storeKey) {
+    if (deferred_) LoadDeferredRows();  // the stored rows come first
     RowValues v = CoerceRow(row, false);
     const RowId r = NewSlot();
     StoreRow(r, v);
@@ -315,6 +321,8 @@ RowId TableData::LoadRow(const RowValues& row, std::int64_t storeKey) {
 }
 
 void TableData::ClearRows() {
+    deferred_ = nullptr;
+    deferredCount_ = 0;
     alive_.clear();
     storeKeys_.clear();
     for (Column& c : columns_) {
@@ -329,6 +337,125 @@ void TableData::ClearRows() {
     InvalidateIndexes();
     ++version_;
     Notify(DataEvent::Reloaded, kNoRow);
+}
+
+TableData::RowLoader::RowLoader(TableData& table, std::size_t expectedRows) : t_(table) {
+    t_.ClearRows();
+    Grow(std::max<std::size_t>(expectedRows, 64));
+}
+
+TableData::RowLoader::~RowLoader() {
+    if (!finished_) t_.ClearRows();  // a load cut short by an error leaves no half of the rows
+}
+
+void TableData::RowLoader::Grow(std::size_t slots) {
+    // Slots are made blank in bulk, not row by row; Finish cuts off those left over.
+    t_.alive_.resize(slots, 0);
+    t_.storeKeys_.resize(slots, 0);
+    for (Column& c : t_.columns_) {
+        if (!c.stored) continue;
+        c.blank.resize(slots, 1);
+        if (IsIntStorage(c.type)) c.ints.resize(slots, 0);
+        else if (IsRealType(c.type)) c.reals.resize(slots, 0);
+        else c.texts.resize(slots);
+    }
+}
+
+void TableData::RowLoader::BeginRow(std::int64_t storeKey) {
+    row_ = static_cast<RowId>(t_.liveCount_);
+    if (row_ == kNoRow) throw FtfError("Таблица " + Quote(t_.schema_.name) + " переполнена");
+    if (row_ >= t_.alive_.size()) Grow(2 * t_.alive_.size());
+    t_.storeKeys_[row_] = storeKey;
+    t_.alive_[row_] = 1;
+    ++t_.liveCount_;
+}
+
+void TableData::RowLoader::Store(int field, const Value& v) {
+    StoreCell(t_.columns_[static_cast<std::size_t>(field)], row_, t_.Coerce(field, v, false));
+}
+
+void TableData::RowLoader::Int(int field, std::int64_t v) {
+    Column& c = t_.columns_[static_cast<std::size_t>(field)];
+    // The common case, an integer within its field's range, as Coerce takes it; the rest
+    // (out of range, logicals, dates, money) goes through Coerce itself.
+    const std::int64_t lo = c.type == FieldType::SmallInt ? -32768 : INT32_MIN;
+    const std::int64_t hi = c.type == FieldType::SmallInt ? 32767 : INT32_MAX;
+    if ((c.type == FieldType::SmallInt || c.type == FieldType::Integer || c.type == FieldType::AutoInc) && v >= lo && v <= hi) {
+        c.ints[row_] = v;
+        c.blank[row_] = 0;
+        return;
+    }
+    Store(field, Value(static_cast<long long>(v)));
+}
+
+void TableData::RowLoader::Real(int field, double v) {
+    Column& c = t_.columns_[static_cast<std::size_t>(field)];
+    if (IsRealType(c.type) && std::isfinite(v)) {
+        c.reals[row_] = RoundToField(t_.Field(field), v);
+        c.blank[row_] = 0;
+        return;
+    }
+    Store(field, Value(v));
+}
+
+void TableData::RowLoader::Text(int field, std::string_view v) {
+    Column& c = t_.columns_[static_cast<std::size_t>(field)];
+    if (c.type == FieldType::String || c.type == FieldType::Memo) {
+        // Loads keep texts whole; an empty text reads as blank.
+        if (!v.empty()) {
+            c.texts[row_].assign(v);
+            c.blank[row_] = 0;
+        }
+        return;
+    }
+    Store(field, Value(v));
+}
+
+void TableData::RowLoader::Other(int field, const Value& v) { Store(field, v); }
+
+void TableData::RowLoader::Finish() {
+    Grow(t_.liveCount_);
+    for (int i = 0; i < t_.FieldCount(); ++i) {
+        if (t_.Field(i).type != FieldType::AutoInc) continue;
+        const Column& c = t_.columns_[static_cast<std::size_t>(i)];
+        std::int64_t next = 1;
+        for (RowId r = 0; r < c.ints.size(); ++r)
+            if (!c.blank[r]) next = std::max(next, c.ints[r] + 1);
+        t_.nextAutoInc_[static_cast<std::size_t>(i)] = next;
+    }
+    finished_ = true;
+    ++t_.version_;
+    t_.Notify(DataEvent::Reloaded, kNoRow);
+}
+
+void TableData::DeferRows(std::function<void(TableData&)> load, std::size_t rows) {
+    ClearRows();
+    deferred_ = std::move(load);
+    deferredCount_ = rows;
+}
+
+void TableData::LoadDeferredRows() const {
+    if (!deferred_) return;
+    // The table is const to its readers, but its rows are what they ask for: filling them in
+    // changes nothing they could have seen (the object itself is never const).
+    TableData& self = const_cast<TableData&>(*this);
+    std::function<void(TableData&)> load = std::move(self.deferred_);
+    const std::size_t count = deferredCount_;
+    self.deferred_ = nullptr;
+    // The datasets took these rows as there from the start: the load is no news to them, and
+    // a notice now would reach them in the middle of the read that asked for the rows.
+    std::vector<std::pair<int, Listener>> listeners;
+    listeners.swap(self.listeners_);
+    try {
+        load(self);
+    } catch (...) {
+        self.ClearRows();
+        self.deferred_ = std::move(load);
+        self.deferredCount_ = count;
+        self.listeners_.swap(listeners);
+        throw;
+    }
+    self.listeners_.swap(listeners);
 }
 
 // --- edits -----------------------------------------------------------------------------------
@@ -353,6 +480,7 @@ void TableData::CheckUnique(const RowValues& row, RowId self) const {
 }
 
 RowId TableData::InsertRow(const RowValues& row) {
+    if (deferred_) LoadDeferredRows();  // the key check and the autoinc numbers need the rows
     RowValues v = CoerceRow(row, true);
     std::vector<std::int64_t> next = nextAutoInc_;
     for (int i = 0; i < FieldCount(); ++i) {
@@ -563,44 +691,92 @@ int TableData::CompareKeys(int i, RowId a, RowId b) const {
     return 0;
 }
 
+// The order of CompareRowsIn, with each field's storage decided once for a whole sort rather than
+// per comparison (a sort of the article rules makes millions of them).
+class TableData::RowOrder {
+public:
+    RowOrder(const TableData& t, const IndexState& ix) {
+        auto add = [&](int f, bool nocase) {
+            const Column& c = t.columns_[static_cast<std::size_t>(f)];
+            parts_.push_back({&c, static_cast<std::uint8_t>(IsIntStorage(c.type) ? 0 : IsRealType(c.type) ? 1 : 2), nocase});
+        };
+        for (int f : ix.fields) add(f, ix.caseInsensitive);
+        for (int f : ix.tieFields) add(f, false);
+    }
+    bool operator()(RowId a, RowId b) const {
+        for (const Part& p : parts_) {
+            const int d = p.how == 0 ? Cmp3(p.c->ints[a], p.c->ints[b])
+                        : p.how == 1 ? Cmp3(p.c->reals[a], p.c->reals[b])
+                                     : CompareText(p.c->texts[a], p.c->texts[b], p.nocase);
+            if (d) return d < 0;
+        }
+        return a < b;
+    }
+
+private:
+    struct Part {
+        const Column* c;
+        std::uint8_t how;  // 0 ints, 1 reals, 2 texts
+        bool nocase;
+    };
+    std::vector<Part> parts_;
+};
+
 void TableData::BuildIndex(IndexState& ix) const {
+    if (ix.offered) {
+        ix.offered = false;
+        if (TakeOrder(ix, std::move(ix.order))) return;
+    }
     ix.order.clear();
     ix.order.reserve(liveCount_);
     for (RowId r = 0; r < alive_.size(); ++r)
         if (alive_[r]) ix.order.push_back(r);
-    if (!ix.fields.empty()) {
-        // The order of CompareRowsIn, with each field's storage decided once for the whole sort
-        // rather than per comparison (a sort of the article rules makes millions of them).
-        struct Part {
-            const Column* c;
-            std::uint8_t how;  // 0 ints, 1 reals, 2 texts
-            bool nocase;
-        };
-        std::vector<Part> parts;
-        auto add = [&](int f, bool nocase) {
-            const Column& c = columns_[static_cast<std::size_t>(f)];
-            parts.push_back({&c, static_cast<std::uint8_t>(IsIntStorage(c.type) ? 0 : IsRealType(c.type) ? 1 : 2), nocase});
-        };
-        for (int f : ix.fields) add(f, ix.caseInsensitive);
-        for (int f : ix.tieFields) add(f, false);
-        std::sort(ix.order.begin(), ix.order.end(), [&](RowId a, RowId b) {
-            for (const Part& p : parts) {
-                const int d = p.how == 0 ? Cmp3(p.c->ints[a], p.c->ints[b])
-                            : p.how == 1 ? Cmp3(p.c->reals[a], p.c->reals[b])
-                                         : CompareText(p.c->texts[a], p.c->texts[b], p.nocase);
-                if (d) return d < 0;
-            }
-            return a < b;
-        });
-    }
+    if (!ix.fields.empty()) std::sort(ix.order.begin(), ix.order.end(), RowOrder(*this, ix));
     ix.rank.assign(alive_.size(), 0);
     for (std::size_t p = 0; p < ix.order.size(); ++p) ix.rank[ix.order[p]] = static_cast<std::uint32_t>(p);
     ix.built = true;
 }
 
+bool TableData::AdoptIndexOrder(int i, std::vector<RowId> order) const {
+    if (deferred_) LoadDeferredRows();
+    IndexState& ix = indexes_[static_cast<std::size_t>(i)];
+    ix.offered = false;
+    return TakeOrder(ix, std::move(order));
+}
+
+void TableData::OfferIndexOrder(int i, std::vector<RowId> order) const {
+    IndexState& ix = indexes_[static_cast<std::size_t>(i)];
+    if (ix.built) return;
+    ix.order = std::move(order);
+    ix.offered = true;
+}
+
+bool TableData::TakeOrder(IndexState& ix, std::vector<RowId> order) const {
+    if (order.size() != liveCount_) return false;
+    // Every live row exactly once ...
+    std::vector<std::uint32_t> rank(alive_.size(), 0);
+    std::vector<std::uint8_t> seen(alive_.size(), 0);
+    for (std::size_t p = 0; p < order.size(); ++p) {
+        const RowId r = order[p];
+        if (r >= alive_.size() || !alive_[r] || seen[r]) return false;
+        seen[r] = 1;
+        rank[r] = static_cast<std::uint32_t>(p);
+    }
+    // ... and each strictly before the next: the order is total (rows tie on nothing), so this
+    // is the one order a sort would give.
+    const RowOrder before(*this, ix);
+    for (std::size_t p = 1; p < order.size(); ++p)
+        if (!before(order[p - 1], order[p])) return false;
+    ix.order = std::move(order);
+    ix.rank = std::move(rank);
+    ix.built = true;
+    return true;
+}
+
 void TableData::InvalidateIndexes() {
     for (IndexState& ix : indexes_) {
         ix.built = false;
+        ix.offered = false;
         ix.order.clear();
         ix.rank.clear();
     }
@@ -628,12 +804,14 @@ void TableData::IndexRow(RowId r) {
 }
 
 const std::vector<RowId>& TableData::IndexOrder(int i) const {
+    if (deferred_) LoadDeferredRows();
     IndexState& ix = indexes_[static_cast<std::size_t>(i)];
     if (!ix.built) BuildIndex(ix);
     return ix.order;
 }
 
 std::uint32_t TableData::RankIn(int i, RowId r) const {
+    if (deferred_) LoadDeferredRows();
     IndexState& ix = indexes_[static_cast<std::size_t>(i)];
     if (!ix.built) BuildIndex(ix);
     return ix.rank[r];
@@ -818,8 +996,9 @@ std::span<const RowId> TableData::CandidateRows(const CompiledFilter& filter, in
 }
 
 void TableData::BuildIndexes() const {
+    if (deferred_) LoadDeferredRows();
     for (IndexState& ix : indexes_)
-        if (!ix.built) BuildIndex(ix);
+        if (!ix.built && !ix.offered) BuildIndex(ix);
 }
 
 // --- listeners -------------------------------------------------------------------------------

@@ -68,8 +68,11 @@ public:
 
     // --- rows -------------------------------------------------------------------------
 
-    /// Number of live rows.
-    std::size_t RowCount() const { return liveCount_; }
+    /// Number of live rows (rows deferred to their first use are read first).
+    std::size_t RowCount() const {
+        if (deferred_) LoadDeferredRows();
+        return liveCount_;
+    }
     /// Number of row slots ever used (live and deleted); RowIds are below it.
     std::size_t SlotCount() const { return alive_.size(); }
     bool IsAlive(RowId r) const { return r < alive_.size() && alive_[r] != 0; }
@@ -84,8 +87,47 @@ public:
     RowId LoadRow(const RowValues& row, std::int64_t storeKey = 0);
     void Reserve(std::size_t rows);
     /// Removes every row (no write-through); RowIds and bookmarks of the old rows become invalid
-    /// and the datasets over the table come to rest on the first of the rows loaded next.
+    /// and the datasets over the table come to rest on the first of the rows loaded next. Rows
+    /// deferred to their first use are dropped too.
     void ClearRows();
+
+    /// Fills the table from storage in one pass, writing each cell straight into its column:
+    /// the rows are first cleared, then each row is begun and its non-blank cells given, and
+    /// Finish tells the datasets once. A cell is converted as LoadRow converts it; one that
+    /// cannot be converted raises FtfError and leaves the table empty.
+    class RowLoader {
+    public:
+        explicit RowLoader(TableData& table, std::size_t expectedRows = 0);
+        ~RowLoader();
+        RowLoader(const RowLoader&) = delete;
+        RowLoader& operator=(const RowLoader&) = delete;
+
+        void BeginRow(std::int64_t storeKey);
+        void Int(int field, std::int64_t v);
+        void Real(int field, double v);
+        void Text(int field, std::string_view v);
+        /// Any other value (bytes, a number in a text field ...), through Coerce.
+        void Other(int field, const Value& v);
+        void Finish();
+
+    private:
+        void Store(int field, const Value& v);
+        void Grow(std::size_t slots);
+        TableData& t_;
+        RowId row_ = kNoRow;
+        bool finished_ = false;
+    };
+
+    /// Leaves the rows in storage until they are first needed: `load` fills the table (it is
+    /// called once, with the table cleared, when a row, an index order or the row count is first
+    /// asked for) and `rows` is how many it will bring, for counting without reading. A load
+    /// that fails raises its error to the caller that needed the rows and stays deferred.
+    void DeferRows(std::function<void(TableData&)> load, std::size_t rows);
+    bool RowsDeferred() const { return deferred_ != nullptr; }
+    /// The number of rows a deferred load will bring (RowCount once they are read).
+    std::size_t DeferredRowCount() const { return deferredCount_; }
+    /// Reads rows deferred by DeferRows now (nothing when none are).
+    void LoadDeferredRows() const;
 
     /// The value of a field of a row; lookup fields are looked up, calculated ones are blank.
     Value GetValue(RowId r, int field) const;
@@ -158,9 +200,20 @@ public:
     /// An index made on demand does not change the rows, so this works on a const table too.
     int EnsureIndex(const std::vector<int>& fields, bool caseInsensitive) const;
 
-    /// Builds every index not built yet: the table's loader calls it once the rows are read, so
-    /// that no search pays for a sort of the whole table.
+    /// Builds every index not built yet that has no order on offer: the table's loader calls it
+    /// once the rows are read, so that no search pays for a sort of the whole table.
     void BuildIndexes() const;
+    /// Whether index `i` holds its order now (built, adopted or kept up to date by edits).
+    bool IndexBuilt(int i) const { return indexes_[static_cast<std::size_t>(i)].built; }
+    /// Takes `order` (RowIds) as the order of index `i`, as kept from an earlier sort of the same
+    /// rows, when it is exactly the order a sort would give: every live row once, each before the
+    /// next by the index's key and tie-breaks. Returns false and changes nothing otherwise.
+    bool AdoptIndexOrder(int i, std::vector<RowId> order) const;
+    /// Offers `order` for index `i` (not built yet): when the index is first needed the order is
+    /// adopted as AdoptIndexOrder would, or the index is sorted. An index never used costs neither.
+    void OfferIndexOrder(int i, std::vector<RowId> order) const;
+    /// Whether index `i` has an order on offer.
+    bool IndexOffered(int i) const { return indexes_[static_cast<std::size_t>(i)].offered; }
     /// Live rows in the order of index `i` (built when needed).
     const std::vector<RowId>& IndexOrder(int i) const;
     /// Position of a live row in the order of index `i`.
@@ -210,11 +263,15 @@ private:
         bool caseInsensitive = false;
         bool made = false;  // made on demand, not declared
         mutable bool built = false;
+        mutable bool offered = false;  // `order` holds a kept order not checked yet
         mutable std::vector<RowId> order;
         mutable std::vector<std::uint32_t> rank;  // by RowId; valid when built
     };
 
+    class RowOrder;
     void BuildIndex(IndexState& ix) const;
+    bool TakeOrder(IndexState& ix, std::vector<RowId> order) const;
+    static void StoreCell(Column& c, RowId r, const Value& v);
     void InvalidateIndexes();
     void UnindexRow(RowId r);
     void IndexRow(RowId r);
@@ -256,6 +313,8 @@ private:
     int nextListener_ = 1;
     struct FilterCache;
     std::unique_ptr<FilterCache> filterCache_;
+    std::function<void(TableData&)> deferred_;  // the load of rows left in storage
+    std::size_t deferredCount_ = 0;
 };
 
 }  // namespace ftf

@@ -1,6 +1,7 @@
 #include "catalogue/Tdm.h"
 
 #include <cstdio>
+#include <optional>
 #include <set>
 
 #include "catalogue/SqliteStore.h"
@@ -90,7 +91,10 @@ TDM::TDM() {
 
 TDM::~TDM() {
     for (auto& t : sets_) t->Close();
-    for (auto& d : data_) d->SetBackend(nullptr);
+    for (auto& d : data_) {
+        d->SetBackend(nullptr);
+        if (d->RowsDeferred()) d->ClearRows();  // its load names a store that closes with the module
+    }
 }
 
 int TDM::IndexOf(const Table& table) const {
@@ -127,23 +131,29 @@ Table* TDM::FindDataSet(std::string_view name) {
     return nullptr;
 }
 
-void TDM::LoadRows(Table& table) {
+void TDM::LoadRows(Table& table, bool deferrable) {
     const int d = dataOf_[static_cast<std::size_t>(IndexOf(table))];
     if (loaded_[static_cast<std::size_t>(d)]) return;
     DbConnection& conn = ConnectionOf(table);
     if (!conn.Connected()) throw FtfError(std::string("База данных ") + conn.AliasName() + " не подключена");
     TableData& data = *data_[static_cast<std::size_t>(d)];
+    Store* store = conn.GetStore();
+    const StoredTableDef* def = defOf_[static_cast<std::size_t>(d)];
     data.SetBackend(nullptr);
-    conn.GetStore()->ReadTable(*defOf_[static_cast<std::size_t>(d)], data);
-    data.BuildIndexes();
-    data.SetBackend(&conn.GetStore()->Backend());
+    // Rows known to read whole wait in the store until first used; the others are read now,
+    // so that a table that cannot be read is reported when it opens.
+    std::optional<std::size_t> rows;
+    if (deferrable) rows = store->ProbeTable(*def, data);
+    if (rows) data.DeferRows([store, def](TableData& t) { store->ReadTable(*def, t); }, *rows);
+    else store->ReadTable(*def, data);
+    data.SetBackend(&store->Backend());
     loaded_[static_cast<std::size_t>(d)] = true;
 }
 
 bool TDM::OpenDataSet(Table& table) {
     if (IndexOf(table) < 0) return ftf::OpenDataSet(table);
     try {
-        LoadRows(table);
+        LoadRows(table, true);
         table.Open();
         return true;
     } catch (const std::exception& e) {
@@ -177,7 +187,7 @@ void TDM::RefreshTable(Table& table) {
     if (i < 0) throw FtfError("Набор данных [" + table.Name() + "] не принадлежит модулю данных");
     const int d = dataOf_[static_cast<std::size_t>(i)];
     loaded_[static_cast<std::size_t>(d)] = false;
-    LoadRows(table);
+    LoadRows(table, false);
     for (std::size_t k = 0; k < sets_.size(); ++k)
         if (dataOf_[k] == d && sets_[k]->IsOpen()) sets_[k]->First();
 }

@@ -84,8 +84,9 @@ public:
     /// reported by OpenDataSet and the next one is opened. Returns the number that failed.
     int OpenCatalog();
 
-    /// Opens a dataset of the module: its rows are read from its connection's store when the
-    /// table is not read yet. On failure shows "Ошибка открытия файла [%s]\r\n(%s)" with the
+    /// Opens a dataset of the module: its table is checked in its connection's store and its
+    /// rows are read when the table is not read yet (rows the store knows to read whole are left
+    /// there until first used). On failure shows "Ошибка открытия файла [%s]\r\n(%s)" with the
     /// table name and the error text through ShowError and returns false.
     bool OpenDataSet(Table& table);
     /// Closes a dataset; on failure shows "Ошибка закрытия файла [%s]\r\n(%s)" and returns false.
@@ -138,7 +139,7 @@ public:
 
 private:
     int IndexOf(const Table& table) const;
-    void LoadRows(Table& table);
+    void LoadRows(Table& table, bool deferrable);
     void CloseConnectionSets(DbAlias alias);
 
     std::vector<std::shared_ptr<TableData>> data_;  // one per table (ParamList shared)

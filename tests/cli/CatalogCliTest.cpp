@@ -64,6 +64,10 @@ TEST_F(CatalogCli, ImportThenListAndQuery) {
                           "T_StulpList\t0\nT_OpenList\t0\n")
         << tables.err;
     EXPECT_NE(tables.err.find("Ошибка открытия файла [FrnSet.DB]"), std::string::npos);
+    // A second opening counts the tables it has read before without reading them: the same list.
+    RunResult again = Run({"tables", "--catalog", P("db")});
+    EXPECT_EQ(again.status, tables.status);
+    EXPECT_EQ(again.out, tables.out);
 
     RunResult q = Run({"query", "T_Catalog", "--catalog", P("db"), "--fields", "ID,Name,Price,MinTrade,Virtual,CurrencyLookup"});
     EXPECT_EQ(q.status, 2);
