@@ -156,9 +156,11 @@ void MainController::OpenFiles(std::optional<OpenEntry> entry) {
     const std::vector<std::string> files = CurrentPrompter().OpenFiles(request);
     if (files.empty()) return;
     std::optional<ChildKind> kind;
-    if (chosen == static_cast<int>(OpenEntry::Order)) kind = ChildKind::Order;
+    // ".ffo" files are orders too (archived and deleted ones are renamed so): the order loader
+    // reads them and asks its conversion question for an older layout.
+    if (chosen == static_cast<int>(OpenEntry::Order) || chosen == static_cast<int>(OpenEntry::OldOrder))
+        kind = ChildKind::Order;
     if (chosen == static_cast<int>(OpenEntry::Selection)) kind = ChildKind::Selection;
-    // The entry of the older order files opens nothing: their loader is not part of the program.
     if (!kind) return;
     BusyCursor busy;
     for (const std::string& f : files) OpenFile(*kind, f);

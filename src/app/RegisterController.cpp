@@ -1,5 +1,6 @@
 #include "app/RegisterController.h"
 
+#include "catalogue/Table.h"
 #include "catalogue/Tdm.h"
 #include "settings/Setup.h"
 
@@ -48,6 +49,32 @@ void RegisterController::Execute(RegisterCommand command, const std::string& sel
 
 void RegisterController::Sort(RegisterSort sort) {
     register_.SortRegister(sort);
+    UpdateCommands();
+}
+
+void RegisterController::Navigate(RecordNav nav) {
+    Table& t = register_.Records();
+    if (t.IsOpen()) {
+        switch (nav) {
+        case RecordNav::First: t.First(); break;
+        case RecordNav::Prior: t.Prior(); break;
+        case RecordNav::Next: t.Next(); break;
+        case RecordNav::Last: t.Last(); break;
+        case RecordNav::Edit:
+            if (t.State() == TableState::Browse && !t.IsEmpty()) t.Edit();
+            break;
+        case RecordNav::Post:
+            if (t.State() != TableState::Browse) t.Post();
+            break;
+        case RecordNav::Cancel:
+            if (t.State() != TableState::Browse) t.Cancel();
+            break;
+        case RecordNav::Refresh:
+            if (t.State() != TableState::Browse) t.Post();
+            register_.Reread();
+            break;
+        }
+    }
     UpdateCommands();
 }
 

@@ -24,6 +24,9 @@ enum class RegisterCommand {
     Find,           ///< "Найти..." (Ctrl+F)
 };
 
+/// The record navigator of the main window's register tool bar.
+enum class RecordNav { First, Prior, Next, Last, Edit, Post, Cancel, Refresh };
+
 enum class RegisterPage { OrderList, Order };  ///< "Реестр заказов", "Реквизиты"
 
 class RegisterController {
@@ -42,6 +45,8 @@ public:
     /// option "move to recycled" of the settings is on (on when no settings are loaded).
     void Execute(RegisterCommand command, const std::string& selectedColumn = {});
     void Sort(RegisterSort sort);
+    /// A button of the record navigator.
+    void Navigate(RecordNav nav);
     void TitleClick(const std::string& column);
 
     /// The open request the Open command posted, handled after the command returned: the file

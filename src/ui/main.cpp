@@ -15,9 +15,11 @@
 #include "app/Startup.h"
 #include "common/NumberFormat.h"
 #include "common/Prompter.h"
+#include "settings/AppPaths.h"
 #include "settings/RegistryStore.h"
 #include "ui/MainForm.h"
 #include "ui/OrderForm.h"
+#include "ui/OrderListForm.h"
 #include "ui/QtPrompter.h"
 #include "ui/SetFurnDlg.h"
 #include "ui/StartupForms.h"
@@ -49,6 +51,19 @@ void CloseOnTerminate(QApplication& app, QWidget* mainWindow) {
     action.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
+}
+
+// The register window over the run's data module; its orders open in order windows of the main window.
+void InstallRegisterWindow(ftf::ui::TMainForm& mainForm) {
+    mainForm.SetChildFactory(ftf::ChildKind::Register, [&mainForm](const std::string&) -> std::unique_ptr<ftf::ui::DocumentWindow> {
+        const ftf::AppPathsRecord& p = ftf::AppPaths();
+        return std::make_unique<ftf::ui::TOrderListForm>(
+            ftf::CatalogueModule(), ftf::RegisterFolders{p.OrdersDir, p.RecycledDir, p.ArchiveDir},
+            [&mainForm](const std::string& file) {
+                mainForm.Controller().OpenFile(ftf::ChildKind::Order, file, true);
+                mainForm.UpdateMenuItems();
+            });
+    });
 }
 
 }  // namespace
@@ -97,6 +112,7 @@ int main(int argc, char** argv) {
             if (file.empty()) return std::make_unique<ftf::ui::TOrderForm>(ftf::CatalogueModule(), furnSet);
             return ftf::ui::TOrderForm::OpenFile(ftf::CatalogueModule(), furnSet, file);
         });
+        InstallRegisterWindow(*mainForm);
         mainForm->show();
         CloseOnTerminate(app, mainForm);
         // The first requests are handled once the event loop runs, in the order they were queued.

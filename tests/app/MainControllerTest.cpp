@@ -306,7 +306,7 @@ TEST_F(MainControllerTest, FilesOpenAsTheEntryTheUserLeftChosen) {
     const Case cases[] = {
         {-1, {"create order /d/a", "state 1 2"}},
         {0, {"create order /d/a", "state 1 2"}},
-        {1, {}},  // older order files: nothing opens
+        {1, {"create order /d/a", "state 1 2"}},  // ".ffo" (archived, deleted): the order loader
         {2, {"create selection /d/a", "state 1 2"}},
     };
     for (const Case& c : cases) {
