@@ -272,6 +272,8 @@ private:
     void BuildIndex(IndexState& ix) const;
     bool TakeOrder(IndexState& ix, std::vector<RowId> order) const;
     static void StoreCell(Column& c, RowId r, const Value& v);
+    /// ClearRows without telling the datasets.
+    void DropRows();
     void InvalidateIndexes();
     void UnindexRow(RowId r);
     void IndexRow(RowId r);
