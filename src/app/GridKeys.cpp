@@ -76,6 +76,7 @@ void WriteClipboardIntoCell(GridKeyContext& c) {
     try {
         // Converted before the record is touched: a text the field cannot hold changes nothing.
         const Value v = t.Data().Coerce(f, CellInput(t.Field(f), text));
+        if (c.validate) c.validate(f, v);
         if (t.State() == TableState::Browse) t.Edit();
         t.Set(f, v);
     } catch (const std::exception& e) {
@@ -85,6 +86,30 @@ void WriteClipboardIntoCell(GridKeyContext& c) {
 }
 
 }  // namespace
+
+void RunNavigator(Table& t, NavButton button, int pageRows) {
+    if (!t.IsOpen()) return;
+    const bool editing = t.State() != TableState::Browse;
+    switch (button) {
+    case NavButton::First: t.First(); break;
+    case NavButton::PriorPage: t.MoveBy(-pageRows); break;
+    case NavButton::Prior: t.Prior(); break;
+    case NavButton::Next: t.Next(); break;
+    case NavButton::NextPage: t.MoveBy(pageRows); break;
+    case NavButton::Last: t.Last(); break;
+    case NavButton::Insert: t.Insert(); break;
+    case NavButton::Edit:
+        if (!editing && !t.IsEmpty()) t.Edit();
+        break;
+    case NavButton::Post:
+    case NavButton::Refresh:
+        if (editing) t.Post();
+        break;
+    case NavButton::Cancel:
+        if (editing) t.Cancel();
+        break;
+    }
+}
 
 Value CellInput(const FieldDef& field, const std::string& text) {
     if (!IsNumeric(field.type)) return Value(text);

@@ -36,11 +36,21 @@ struct GridKeyContext {
     std::function<void()> third;        ///< Ctrl+B
     std::function<std::string()> clipboardText;
     std::function<void(const std::string&)> setClipboardText;
+    /// Checks a value pasted into a field; throws FtfError with the message when it is refused.
+    std::function<void(int field, const Value& value)> validate;
 };
 
 /// Runs the command of a key; true when the key is one of the grid's commands (it is then
 /// consumed, also when the command did nothing in the dataset's state).
 bool GridKeyCommands(GridKeyContext& context, const GridKeyStroke& key);
+
+/// The buttons of a record navigator.
+enum class NavButton { First, PriorPage, Prior, Next, NextPage, Last, Insert, Edit, Post, Cancel, Refresh };
+
+/// Runs a navigator button on the dataset; `pageRows` records make a page. Refresh posts a
+/// pending edit (reading the rows afresh is the owner's part). Buttons that do not apply in the
+/// dataset's state do nothing.
+void RunNavigator(Table& table, NavButton button, int pageRows = 10);
 
 /// A text typed or pasted into a cell as the value for the field: a number loses its thousands
 /// blanks and reads "," as "."; anything else stays text. The field's own conversion refuses a

@@ -52,29 +52,9 @@ void RegisterController::Sort(RegisterSort sort) {
     UpdateCommands();
 }
 
-void RegisterController::Navigate(RecordNav nav) {
-    Table& t = register_.Records();
-    if (t.IsOpen()) {
-        switch (nav) {
-        case RecordNav::First: t.First(); break;
-        case RecordNav::Prior: t.Prior(); break;
-        case RecordNav::Next: t.Next(); break;
-        case RecordNav::Last: t.Last(); break;
-        case RecordNav::Edit:
-            if (t.State() == TableState::Browse && !t.IsEmpty()) t.Edit();
-            break;
-        case RecordNav::Post:
-            if (t.State() != TableState::Browse) t.Post();
-            break;
-        case RecordNav::Cancel:
-            if (t.State() != TableState::Browse) t.Cancel();
-            break;
-        case RecordNav::Refresh:
-            if (t.State() != TableState::Browse) t.Post();
-            register_.Reread();
-            break;
-        }
-    }
+void RegisterController::Navigate(NavButton button) {
+    RunNavigator(register_.Records(), button);
+    if (button == NavButton::Refresh) register_.Reread();
     UpdateCommands();
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/GridKeys.h"
 #include "documents/Register.h"
 
 namespace ftf {
@@ -23,9 +24,6 @@ enum class RegisterCommand {
     Clear,          ///< "Очистить реестр"
     Find,           ///< "Найти..." (Ctrl+F)
 };
-
-/// The record navigator of the main window's register tool bar.
-enum class RecordNav { First, Prior, Next, Last, Edit, Post, Cancel, Refresh };
 
 enum class RegisterPage { OrderList, Order };  ///< "Реестр заказов", "Реквизиты"
 
@@ -45,8 +43,8 @@ public:
     /// option "move to recycled" of the settings is on (on when no settings are loaded).
     void Execute(RegisterCommand command, const std::string& selectedColumn = {});
     void Sort(RegisterSort sort);
-    /// A button of the record navigator.
-    void Navigate(RecordNav nav);
+    /// A button of the main window's record navigator; Refresh reads the register afresh.
+    void Navigate(NavButton button);
     void TitleClick(const std::string& column);
 
     /// The open request the Open command posted, handled after the command returned: the file

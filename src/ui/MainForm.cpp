@@ -19,6 +19,8 @@
 #include "app/CurrencyRates.h"
 #include "common/Dates.h"
 #include "settings/AppPaths.h"
+#include "app/DataModules.h"
+#include "ui/CatalogueGridDlgs.h"
 #include "ui/CurrencyDlg.h"
 #include "ui/GuardedSlot.h"
 #include "ui/StartupForms.h"
@@ -141,6 +143,7 @@ void TMainForm::BuildMenus() {
     setup->setObjectName(QStringLiteral("SetupMenu"));
     setup->addAction(NewAction("CurrencyItem", QStringLiteral("&") + currencyCaption_,
                                [&c] { c.HandleRequest(MainRequest::CurrencyRates); }));
+    AddCatalogueGridItems(setup);
 
     windowMenu_ = menuBar()->addMenu(QStringLiteral("&Окно"));
     windowMenu_->setObjectName(QStringLiteral("WindowMenu"));
@@ -162,6 +165,16 @@ void TMainForm::BuildMenus() {
     connect(debug, &QAction::toggled, this, GuardedSlot([this](bool on) { controller_.SetDebugMode(on); }));
     actions_["DebugItem"] = debug;
     help->addAction(debug);
+}
+
+// The price groups and, in developer mode, the catalogue browser: grids over the shared catalogue.
+void TMainForm::AddCatalogueGridItems(QMenu* setup) {
+    setup->addAction(NewAction("CatalogItem", QStringLiteral("Справочник комплектующих..."), [this] {
+        if (HasCatalogueModule()) RunCatalogDialog(this, CatalogueModule(), mdiArea_->geometry());
+    }));
+    setup->addAction(NewAction("PriceGroupItem", QStringLiteral("Ценовые группы..."), [this] {
+        if (HasCatalogueModule()) RunPriceGroupDialog(this, CatalogueModule());
+    }));
 }
 
 void TMainForm::BuildToolBars() {
@@ -276,6 +289,7 @@ void TMainForm::UpdateMenuItems() {
     enable("OpenBtnSelection", s.openSelections);
     enable("RegisterItem", s.registerWindow);
     enable("RegisterBtn", s.registerWindow);
+    actions_.at("CatalogItem")->setVisible(s.developerItems);
     for (const char* name : {"CascadeItem", "TileItem", "ArrangeItem", "MinimizeAllItem"}) enable(name, s.closeAll);
     for (const auto& [command, action] : commandActions_) action->setEnabled(s.Command(command));
     bands_[1]->setVisible(s.band1);

@@ -85,6 +85,7 @@ private:
     void RunCurrencyRates() override;
 
     void BuildMenus();
+    void AddCatalogueGridItems(QMenu* setup);
     void BuildToolBars();
     void BuildStatusBar();
     QAction* NewAction(const char* name, const QString& text, std::function<void()> run);

@@ -272,14 +272,14 @@ void TOrderListForm::RunCommand(ChildCommand command) {
     case ChildCommand::OpenCurrent: Execute(RegisterCommand::Open); return;
     case ChildCommand::DeleteRecord: Execute(RegisterCommand::Delete); return;
     case ChildCommand::Archive: Execute(RegisterCommand::Archive); return;
-    case ChildCommand::NavFirst: controller_.Navigate(RecordNav::First); break;
-    case ChildCommand::NavPrior: controller_.Navigate(RecordNav::Prior); break;
-    case ChildCommand::NavNext: controller_.Navigate(RecordNav::Next); break;
-    case ChildCommand::NavLast: controller_.Navigate(RecordNav::Last); break;
-    case ChildCommand::NavEdit: controller_.Navigate(RecordNav::Edit); break;
-    case ChildCommand::NavPost: controller_.Navigate(RecordNav::Post); break;
-    case ChildCommand::NavCancel: controller_.Navigate(RecordNav::Cancel); break;
-    case ChildCommand::NavRefresh: controller_.Navigate(RecordNav::Refresh); break;
+    case ChildCommand::NavFirst: controller_.Navigate(NavButton::First); break;
+    case ChildCommand::NavPrior: controller_.Navigate(NavButton::Prior); break;
+    case ChildCommand::NavNext: controller_.Navigate(NavButton::Next); break;
+    case ChildCommand::NavLast: controller_.Navigate(NavButton::Last); break;
+    case ChildCommand::NavEdit: controller_.Navigate(NavButton::Edit); break;
+    case ChildCommand::NavPost: controller_.Navigate(NavButton::Post); break;
+    case ChildCommand::NavCancel: controller_.Navigate(NavButton::Cancel); break;
+    case ChildCommand::NavRefresh: controller_.Navigate(NavButton::Refresh); break;
     default: return;
     }
     Redraw();

@@ -55,6 +55,13 @@ void TableGridView::OnCurrentChanged(const QModelIndex& current, const QModelInd
     if (!moved || model_->CurrentRow() != current.row()) FollowCursor(model_->CurrentRow());
 }
 
+void TableGridView::FinishEditing(bool keep) {
+    QWidget* editor = indexWidget(currentIndex());
+    if (!editor || state() != EditingState) return;
+    if (keep) commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 void TableGridView::keyPressEvent(QKeyEvent* event) {
     bool handled = false;
     if (onKey && !Guarded([&] { handled = onKey(event); })) handled = true;

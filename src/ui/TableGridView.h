@@ -21,6 +21,9 @@ public:
     void SetGridModel(TableGridModel* model);
     TableGridModel* GridModel() const { return model_; }
 
+    /// Ends an open cell editor: its text goes into the record with `keep`, else it is dropped.
+    void FinishEditing(bool keep);
+
     /// Keys go here first; true when handled.
     std::function<bool(QKeyEvent*)> onKey;
     /// Enter or a double click on a record.
