@@ -1,14 +1,10 @@
 #include "app/MainController.h"
 
-#include <filesystem>
-#include <system_error>
-
+#include "common/SafeFile.h"
 #include "settings/AppPaths.h"
 #include "settings/Setup.h"
 
 namespace ftf {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -57,21 +53,6 @@ FileDialogRequest OpenDialogRequest(std::optional<OpenEntry> given, std::optiona
     r.filterIndex = static_cast<int>(entry);
     r.initialDir = entry == OpenEntry::Selection ? selectionDir : ordersDir;
     return r;
-}
-
-namespace {
-// A file that does not exist (yet) still compares by its absolute, normalised path.
-fs::path ComparablePath(const std::string& file) {
-    std::error_code ec;
-    const fs::path absolute = fs::absolute(file, ec);
-    if (ec) return fs::path(file).lexically_normal();
-    const fs::path canonical = fs::weakly_canonical(absolute, ec);
-    return ec ? absolute.lexically_normal() : canonical;
-}
-}  // namespace
-
-bool SameDocumentFile(const std::string& a, const std::string& b) {
-    return !a.empty() && !b.empty() && ComparablePath(a) == ComparablePath(b);
 }
 
 MainController::MainController(MainWindowHost& host) : host_(host) {}
@@ -125,7 +106,7 @@ ChildKind MainController::NewTarget() const {
 
 std::optional<int> MainController::FindFile(const std::string& file) const {
     for (const ChildInfo& c : host_.Children())
-        if (IsDocument(c.kind) && !c.isNew && SameDocumentFile(c.file, file)) return c.id;
+        if (IsDocument(c.kind) && !c.isNew && !c.file.empty() && SameFile(c.file, file)) return c.id;
     return std::nullopt;
 }
 

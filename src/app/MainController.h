@@ -122,10 +122,6 @@ inline constexpr const char* kOpenDialogFilter =
 FileDialogRequest OpenDialogRequest(std::optional<OpenEntry> given, std::optional<ChildKind> current,
                                     const std::string& ordersDir, const std::string& selectionDir);
 
-/// The same file for two names (canonical paths compared; a file that does not exist compares
-/// by its absolute, normalised path).
-bool SameDocumentFile(const std::string& a, const std::string& b);
-
 class MainController {
 public:
     /// `host` is not owned and must outlive the controller. The folders, the developer switch

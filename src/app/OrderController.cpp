@@ -8,6 +8,7 @@
 
 #include "app/NewDocuments.h"
 #include "app/OrderDialogs.h"
+#include "app/OrderFiling.h"
 #include "app/OrderRecalc.h"
 #include "app/PositionClipboard.h"
 #include "catalogue/Lookups.h"
@@ -213,6 +214,9 @@ bool OrderController::SaveOrder(const std::optional<std::string>& file) {
     if (!file && isNew_) return SaveDocumentAs();
     if (!CheckOrderNumber()) return false;
     const bool numberChanged = !SameTextNoCase(lastSavedNo_, order_->OrderNo);
+    const TftfSetup* setup = CurrentSetup();
+    const bool autoReg = setup && setup->AutoReg;
+    bool registered = false;
     if (file) {
         // Whatever folder was chosen, an order is saved into the orders folder.
         const std::string target = InOrdersDir(*file);
@@ -221,7 +225,13 @@ bool OrderController::SaveOrder(const std::optional<std::string>& file) {
         if (!SameFile(target, *file) && !SameFile(target, fileName_) && Exists(target) &&
             !AskOkCancel(FillMessage(kOverwriteQuestion, {target}), QuestionKind::Destructive))
             return false;
-        if (!EnsureFolderOf(target) || !order_->SaveToFile(target)) return false;
+        if (!EnsureFolderOf(target)) return false;
+        if (isNew_ && autoReg) {
+            if (!FileNewOrder(target)) return false;
+            registered = true;
+        } else if (!order_->SaveToFile(target)) {
+            return false;
+        }
         fileName_ = target;
         isNew_ = false;
         WriteLastOrderNo(order_->OrderNo);
@@ -254,13 +264,38 @@ bool OrderController::SaveOrder(const std::optional<std::string>& file) {
     }
     saved_ = true;
     Refresh();
-    const TftfSetup* setup = CurrentSetup();
     // Registering before LastSavedNo moves on renumbers the record of the old number.
-    if (setup && setup->AutoReg) RegisterOrder(true);
+    if (autoReg && !registered) RegisterOrder(true);
     lastSavedNo_ = order_->OrderNo;
     lastSavedCustomer_ = order_->Customer;
     lastSavedObject_ = order_->ObjectName;
     return true;
+}
+
+bool OrderController::FileNewOrder(const std::string& file) {
+    // The number was free when it was checked; filed with the number, a file that another
+    // workstation's order of the same number took meanwhile gets its bytes back.
+    std::optional<OleDate> taken;
+    FilingResult filed = FilingResult::NotWritten;
+    try {
+        filed = FileOrder(*order_, file, [&] {
+            try {
+                MakeRegister().RegisterNewOrder(*order_, file, taken);  // a closed register is shown
+            } catch (const std::exception& e) {
+                // As after any save: the order stays written, the failed registration is shown.
+                ShowError(FillMessage(kRegisterFailed, {e.what()}));
+            }
+            return !taken;
+        });
+    } catch (const std::exception& e) {
+        ShowError(FillMessage(kSaveError, {e.what()}));
+        return false;
+    }
+    if (filed == FilingResult::Refused) {
+        ShowError(FillMessage(kNumberRegistered, {order_->OrderNo, FormatShortDate(*taken)}));
+        PostRequest(OrderRequest::EditRequisites);
+    }
+    return filed == FilingResult::Done;
 }
 
 bool OrderController::SaveDocumentAs() {
@@ -583,7 +618,13 @@ void OrderController::RefillRows() {
         row.quantity = IntText(p.Quantity);
         row.name = p.PosName;
         row.price = FormatMoney(p.Price);
-        row.total = FormatMoney(p.Total());
+        try {
+            row.total = FormatMoney(p.Total());
+        } catch (const FtfError& e) {
+            // A total beyond the money range shows as the error it is; it must not keep the
+            // order from being shown (and its quantity mended).
+            row.total = e.what();
+        }
         rows_.push_back(std::move(row));
     }
 }

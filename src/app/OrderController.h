@@ -196,6 +196,9 @@ public:
 private:
     bool RowSelected() const { return SelectedIndex() >= 0; }
     bool CheckOrderNumber();
+    /// Writes a new order into `file` and registers its number as one step (FileOrder); a number
+    /// taken meanwhile is refused as the number check refuses it. True when written.
+    bool FileNewOrder(const std::string& file);
     void ReplaceOrder(std::unique_ptr<TftfOrder> order);
     void SetCurrencyContext();
     void ClearCurrencyContext(const TftfOrder& order);

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <climits>
+#include <cmath>
 #include <memory>
 #include <optional>
-#include <unordered_map>
-#include <cmath>
-#include <charconv>
-#include <cstdio>
 
 #include "catalogue/Lookups.h"
 #include "catalogue/Tdm.h"
@@ -27,26 +26,6 @@ namespace {
 
 std::string Num(long long v) { return std::to_string(v); }
 
-// "%.Nf" with "." as filter expressions need, whatever the process formats are. The same few
-// values (backset, thickness, profile width) are formatted for every element of a run, so the
-// last texts are kept.
-const std::string& Dot(long double v, int decimals) {
-    struct Memo {
-        long double value;
-        int decimals;
-        std::string text;
-    };
-    static Memo memo[8];
-    static unsigned next = 0;
-    for (const Memo& m : memo)
-        if (!m.text.empty() && m.value == v && m.decimals == decimals) return m.text;
-    Memo& m = memo[next++ % 8];
-    m.value = v;
-    m.decimals = decimals;
-    m.text = FormatFixed(v, decimals, ".");
-    return m.text;
-}
-
 // Filter texts are made for every element and item of a run: their parts are appended to one
 // text rather than joined through temporaries.
 struct Quoted {
@@ -54,7 +33,8 @@ struct Quoted {
 };
 struct Fixed {
     long double value;
-    int decimals;  // formatted as Dot does
+    int decimals;              // "%.Nf" with "." as filter expressions need, whatever the process formats are
+    TFilterNumbers& numbers;   // the run's texts of numbers already formatted
 };
 
 void Put(std::string& s, std::string_view text) { s.append(text); }
@@ -69,7 +49,8 @@ void Put(std::string& s, Quoted q) {
         if (c == '\'') s += '\'';
     }
 }
-void Put(std::string& s, Fixed f) { s.append(Dot(f.value, f.decimals)); }
+// Appended at once: the text is good only until the next number is formatted.
+void Put(std::string& s, const Fixed& f) { s.append(f.numbers.Text(f.value, f.decimals)); }
 
 template <class... Parts>
 void Cat(std::string& s, const Parts&... parts) {
@@ -83,45 +64,65 @@ FilterOptions ExactCodes() {
     return o;
 }
 
-
-const char kSetPrefix[] = "В БД наборов фурнитуры в комплекте [";
-
-std::string SideMessage(const std::string& complectName, const std::string& elementName,
-                        const char* tail) {
-    return std::string(kSetPrefix) + complectName + "]\r\nсодержится элемент фурнитуры [" +
-           elementName + "],\r\n" + tail;
+// A code field of a row as its enumeration; a value no 32-bit code can hold reads as -1, which
+// names nothing, so it takes the "any other code" branch as it always did.
+template <class Code>
+Code CodeOf(std::int64_t value) {
+    return static_cast<Code>(value >= INT32_MIN && value <= INT32_MAX ? value : -1);
 }
 
-const char kFFL1[] =
+// --- messages ------------------------------------------------------------------------------------
+
+// Every message about one row of a complect names the complect and the row's element, then says
+// what is wrong with the row.
+std::string ElementMessage(const std::string& complectName, const std::string& elementName,
+                           std::string_view what) {
+    std::string s = "В БД наборов фурнитуры в комплекте [" + complectName + "]\r\nсодержится элемент фурнитуры [" +
+                    elementName + "],\r\n";
+    s.append(what);
+    return s;
+}
+
+constexpr std::string_view kFFL1 =
     "для которого определены условия установки, зависящие от\r\nдлины стороны, на которую он "
     "устанавливается.\r\nНомер 1-ой расчетной стороны в условиях определен неверно!";
-const char kFFL2[] =
+constexpr std::string_view kFFL2 =
     "для которого определены условия установки, зависящие от\r\nдлины стороны, на которую он "
     "устанавливается.\r\nНомер 2-ой расчетной стороны в условиях определен неверно!";
-const char kFFR1[] =
+constexpr std::string_view kFFR1 =
     "для которого определены условия установки, зависящие от\r\nрадиуса стороны, на которую он "
     "устанавливается.\r\nНомер 1-ой расчетной стороны в условиях определен неверно!";
-const char kFFR2[] =
+constexpr std::string_view kFFR2 =
     "для которого определены условия установки, зависящие от\r\nрадиуса стороны, на которую он "
     "устанавливается.\r\nНомер 2-ой расчетной стороны в условиях определен неверно!";
-const char kFFA[] =
+constexpr std::string_view kFFA =
     "для которого определены условия установки, зависящие от\r\nпараметров угла, на который он "
     "устанавливается.\r\nНомер расчетного угла в условиях определен неверно!";
-const char kFFL2x[] =
+constexpr std::string_view kAdjacentSideNo =
     "для которого определены условия установки, зависящие от\r\nдлины стороны смежной "
     "створки.\r\nНомер стороны смежной створки в условиях определен неверно!";
-const char kNoAdjacent[] =
+constexpr std::string_view kNoAdjacent =
     "для которого определены условия установки, зависящие от\r\nдлины стороны смежной "
     "створки.\r\nСмежная створка не установлена. Установите сначала створку.";
-const char kSide1[] =
+constexpr std::string_view kNoAdjacentSet =
+    "для которого определена ссылка на артикул смежной штульповой створки.\r\n"
+    "Комплект для смежной створки еще не определен. Установите сначала комплект на соседнюю створку!";
+constexpr std::string_view kSide1 =
     "который использует принцип расчета, зависящий от\r\nпараметров стороны, на которую он "
     "устанавливается.\r\nНомер 1-ой расчетной стороны определен неверно!";
-const char kSide2[] =
+constexpr std::string_view kSide2 =
     "который использует принцип расчета, зависящий от\r\nпараметров стороны, на которую он "
     "устанавливается.\r\nНомер 2-ой расчетной стороны определен неверно!";
-const char kAngle[] =
+constexpr std::string_view kAngle =
     "который использует принцип расчета, зависящий от\r\nугла, на котором он "
     "устанавливается.\r\nНомер расчетного угла определен неверно!";
+constexpr std::string_view kZeroScaleStep = "имеющий масштабирование и шаг равный нулю!";
+
+std::string BadLengthMessage(double length, std::int64_t minLength) {
+    return "имеющий недопустимое расчетное значение длины " + FormatFixed(static_cast<long double>(length), 1) +
+           " (Мин. допустимая длина = " + Num(minLength) +
+           ")!\r\n(Одна из возможных причин - установлена недопустимая высота ручки при расчете тяги)";
+}
 
 std::string NoComplectMessage(const std::string& id) {
     return "Комплект фурнитуры [" + id + "] не найден в документации!";
@@ -141,6 +142,13 @@ float LengthOf(const TftfFlugel& s, std::int64_t n) { return SideLength(SideAt(s
 std::int32_t RadiusOf(const TftfFlugel& s, std::int64_t n) { return UnitsToMm(SideAt(s, n).Radius); }
 float AngleOf(const TftfFlugel& s, std::int64_t n) { return CornerAngleAt(s, static_cast<int>(n - 1)); }
 
+// A row's range of one measure: a maximum of 0 or less sets no upper bound. The bounds keep the
+// type of their column, so each comparison is made as the row states it.
+template <class Bound, class Value>
+bool InRowRange(Value value, Bound min, Bound max) {
+    return !((max > 0 && max < value) || min > value);
+}
+
 // The arc-kind mask of a row (FFR1Type, FFR2Type): 0 or bit 0 any kind.
 bool ArcKindAllowed(const TftfLine& side, std::int64_t mask) {
     if (mask == 0 || (mask & 1) != 0) return true;
@@ -155,22 +163,23 @@ bool StulpAllowed(std::int64_t mask, std::int32_t stulpType) {
     return (mask & (std::int64_t{1} << stulpType)) != 0;
 }
 
-std::string ColourOf(std::int64_t condition, const TExpandInputs& in) {
-    switch (condition) {
-        case 1: return in.OuterColor;
-        case 2: return in.InnerColor;
-        case 3: return in.Params.OpenType == 1 ? in.OuterColor : in.InnerColor;
+std::string ColourOf(std::int64_t code, const TExpandInputs& in) {
+    switch (CodeOf<ArticleColour>(code)) {
+        case ArticleColour::OuterProfile: return in.OuterColor;
+        case ArticleColour::InnerProfile: return in.InnerColor;
+        case ArticleColour::ByOpenType: return in.Params.OpenType == 1 ? in.OuterColor : in.InnerColor;
         default: return in.SetColor;
     }
 }
 
-const std::vector<std::string>& ChosenValues(const TExpandInputs& in) {
-    static const std::vector<std::string> none;
-    return in.Sash && in.Sash->FurnComp ? in.Sash->FurnComp->Properties : none;
+// The conditions that measure side Side1No, side Side2No: its length and its radius both.
+bool MeasuresSide1(ArticleCondition c) {
+    return c == ArticleCondition::Side1Length || c == ArticleCondition::BothSideLengths ||
+           c == ArticleCondition::Side1Radius || c == ArticleCondition::BothSideRadii;
 }
-
-std::string StrikeSystemOf(const TExpandInputs& in) {
-    return in.Sash && in.Sash->FurnComp ? in.Sash->FurnComp->ProfSys : std::string();
+bool MeasuresSide2(ArticleCondition c) {
+    return c == ArticleCondition::Side2Length || c == ArticleCondition::BothSideLengths ||
+           c == ArticleCondition::Side2Radius || c == ArticleCondition::BothSideRadii;
 }
 
 bool IsDebug() {
@@ -178,153 +187,16 @@ bool IsDebug() {
     return setup && setup->DebugMode;
 }
 
-// Field positions of a catalogue dataset, resolved by name once per table: the calculation reads
-// thousands of fields per run, and the catalogue's layouts do not change while it runs.
-template <std::size_t N>
-class FieldSet {
-public:
-    explicit FieldSet(const std::array<const char*, N>& names) : names_(names) {}
-    const std::array<int, N>& Of(const Table& t) {
-        if (data_ != &t.Data()) {
-            for (std::size_t i = 0; i < N; ++i) {
-                index_[i] = t.FieldIndex(names_[i]);
-                if (index_[i] < 0)
-                    throw FtfError(std::string("Поле [") + names_[i] + "] не найдено в таблице [" + t.Name() + "]");
-            }
-            data_ = &t.Data();
-        }
-        return index_;
-    }
-
-private:
-    std::array<const char*, N> names_;
-    std::array<int, N> index_{};
-    const TableData* data_ = nullptr;
-};
-
-// Whether any row of the dataset has a text value in a field: the "has a row for ..." checks that
-// precede each filter, asked for every element and every item of a run.
-class KeyPresence {
-public:
-    explicit KeyPresence(const char* field) : field_({field}) {}
-    bool Has(Table& t, std::string_view key) {
-        if (stamp_.Renew(t)) Rebuild(t);
-        // Open addressing over one flat array: a look-up touches a slot or two, not a chain of
-        // nodes spread over the heap.
-        const std::size_t h = std::hash<std::string_view>{}(key);
-        for (std::size_t i = h & mask_;; i = (i + 1) & mask_) {
-            const std::uint32_t k = slots_[i];
-            if (k == 0) return false;
-            if (hashes_[k - 1] == h && keys_[k - 1] == key) return true;
-        }
-    }
-
-private:
-    void Rebuild(Table& t) {
-        keys_.clear();
-        hashes_.clear();
-        const int f = field_.Of(t)[0];
-        std::size_t size = 16;
-        while (size < 2 * static_cast<std::size_t>(t.RecordCount()) + 2) size *= 2;
-        slots_.assign(size, 0);
-        mask_ = size - 1;
-        for (t.First(); !t.Eof(); t.Next()) {
-            std::string key = t.TextAt(f);
-            const std::size_t h = std::hash<std::string_view>{}(key);
-            std::size_t i = h & mask_;
-            bool seen = false;
-            for (; slots_[i] != 0; i = (i + 1) & mask_)
-                if (hashes_[slots_[i] - 1] == h && keys_[slots_[i] - 1] == key) {
-                    seen = true;
-                    break;
-                }
-            if (seen) continue;
-            keys_.push_back(std::move(key));
-            hashes_.push_back(h);
-            slots_[i] = static_cast<std::uint32_t>(keys_.size());
-        }
-    }
-
-    FieldSet<1> field_;
-    ViewStamp stamp_;
-    std::vector<std::string> keys_;
-    std::vector<std::size_t> hashes_;
-    std::vector<std::uint32_t> slots_ = std::vector<std::uint32_t>(1, 0);  // 0: empty; else key index + 1
-    std::size_t mask_ = 0;
-};
-
-// What the calculation reads of an element (FrnItem), by its ID.
-struct ElementInfo {
-    std::string Name;
-    TElementFlags Flags;
-    bool Virtual = false;
-    std::int64_t CommonGrp = 0;
-};
-
-const ElementInfo* FindElement(TDM& dm, const std::string& id) {
-    static ViewStamp stamp;
-    static std::unordered_map<std::string, ElementInfo> elements;
-    Table& t = dm.T_FrnItem();
-    if (stamp.Renew(t)) {
-        static FieldSet<15> fields({"ID", "Name", "HasFalzLuft", "HasFalzSize", "HasFalzPos", "CheckWeight",
-                                    "HasDornMass", "CheckThickness", "CheckProfWidth", "HasProfSys", "CheckStulpType",
-                                    "CheckDirect", "HasColor", "Virtual", "CommonGrp"});
-        const auto& f = fields.Of(t);
-        elements.clear();
-        for (t.First(); !t.Eof(); t.Next()) {
-            ElementInfo e;
-            e.Name = t.TextAt(f[1]);
-            TElementFlags& g = e.Flags;
-            g.HasFalzLuft = t.IntAt(f[2]) == 1;
-            g.HasFalzSize = t.IntAt(f[3]) == 1;
-            g.HasFalzPos = t.IntAt(f[4]) == 1;
-            g.CheckWeight = t.IntAt(f[5]) == 1;
-            g.HasDornMass = t.IntAt(f[6]) == 1;
-            g.CheckThickness = t.IntAt(f[7]) == 1;
-            g.CheckProfWidth = t.IntAt(f[8]) == 1;
-            g.HasProfSys = t.IntAt(f[9]) == 1;
-            g.CheckStulpType = t.IntAt(f[10]) == 1;
-            g.CheckDirect = t.IntAt(f[11]) == 1;
-            g.HasColor = t.IntAt(f[12]) == 1;
-            e.Virtual = t.IntAt(f[13]) == 1;
-            e.CommonGrp = t.IntAt(f[14]);
-            elements.emplace(t.TextAt(f[0]), std::move(e));  // the first row of an ID wins, as a locate finds it
-        }
-    }
-    auto it = elements.find(id);
-    return it == elements.end() ? nullptr : &it->second;
+const TElementInfo* FindElement(TCalcContext& c, const std::string& id) {
+    return c.cache.Element(c.dm.T_FrnItem(), id);
 }
 
 }  // namespace
 
 // --- property match ------------------------------------------------------------------------------
 
-namespace {
-
-// The value IDs of every property key, read from FrnProp once per state of its rows: the rule
-// rows of one run ask for the same few keys hundreds of times.
-struct PropKeyIds {
-    ViewStamp stamp;
-    std::unordered_map<std::int64_t, std::vector<std::int64_t>> ids;
-};
-
-const std::vector<std::int64_t>* IdsOfKey(TDM& dm, std::int32_t propKey) {
-    static PropKeyIds cache;
-    Table& t = dm.T_FrnProp();
-    if (cache.stamp.Renew(t)) {
-        static FieldSet<2> fields({"PropKey", "ID"});
-        const auto& f = fields.Of(t);
-        cache.ids.clear();
-        for (t.First(); !t.Eof(); t.Next()) cache.ids[t.IntAt(f[0])].push_back(t.IntAt(f[1]));
-    }
-    auto it = cache.ids.find(propKey);
-    return it == cache.ids.end() ? nullptr : &it->second;
-}
-
-}  // namespace
-
-bool CheckProps(TDM& dm, std::int32_t propKey, const std::vector<std::string>& chosen, int part) {
-    const std::vector<std::int64_t>* ids = IdsOfKey(dm, propKey);
+bool CheckProps(TCalcContext& c, std::int32_t propKey, const std::vector<std::string>& chosen, int part) {
+    const std::vector<std::int64_t>* ids = c.cache.PropertyValues(c.dm.T_FrnProp(), propKey);
     if (!ids) return true;
     const char digit = static_cast<char>('0' + part);
     for (const std::string& entry : chosen) {
@@ -370,27 +242,36 @@ int CountByScheme(std::string_view scheme, double size) {
 
 // --- article selection ----------------------------------------------------------------------------
 
-std::string BuildArticleFilter(const TElementFlags& f, const TArticleRequest& r, std::string* fallback) {
+namespace {
+constexpr std::array<const char*, 2> kArticleRuleFields{"CatalogID", "HandleHeight"};
+}  // namespace
+
+std::string BuildArticleFilter(TFilterNumbers& numbers, const TElementFlags& f, const TArticleRequest& r,
+                               std::string* fallback) {
     std::string s;
     s.reserve(256);
+    auto fixed = [&numbers](long double value, int decimals) { return Fixed{value, decimals, numbers}; };
+    // The size clause: "<field>Min <= v and <field>Max >= v " for each measure, joined by "and ".
+    auto range = [&s](std::string_view field, const auto& v) {
+        Cat(s, field, "Min <= ", v, " and ", field, "Max >= ", v, " ");
+    };
+    auto ranges = [&s, &range](std::string_view field1, const auto& v1, std::string_view field2, const auto& v2) {
+        range(field1, v1);
+        s += "and ";
+        range(field2, v2);
+    };
     const long long ffb = r.FFB, ffh = r.FFH;
     switch (r.Condition) {
-        case 1: Cat(s, "FFBMin <= ", ffb, " and FFBMax >= ", ffb, " "); break;
-        case 2: Cat(s, "FFHMin <= ", ffh, " and FFHMax >= ", ffh, " "); break;
-        case 3: Cat(s, "FFBMin <= ", ffb, " and FFBMax >= ", ffb, " and FFHMin <= ", ffh, " and FFHMax >= ", ffh, " "); break;
-        case 4: Cat(s, "FFL1Min <= ", Fixed{r.L1, 0}, " and FFL1Max >= ", Fixed{r.L1, 0}, " "); break;
-        case 5: Cat(s, "FFL2Min <= ", Fixed{r.L2, 0}, " and FFL2Max >= ", Fixed{r.L2, 0}, " "); break;
-        case 6:
-            Cat(s, "FFL1Min <= ", Fixed{r.L1, 0}, " and FFL1Max >= ", Fixed{r.L1, 0}, " and FFL2Min <= ", Fixed{r.L2, 0},
-                " and FFL2Max >= ", Fixed{r.L2, 0}, " ");
-            break;
-        case 7: Cat(s, "FFAMin <= ", Fixed{r.A, 2}, " and FFAMax >= ", Fixed{r.A, 2}, " "); break;
-        case 8: Cat(s, "FFR1Min <= ", Fixed{r.R1, 0}, " and FFR1Max >= ", Fixed{r.R1, 0}, " "); break;
-        case 9: Cat(s, "FFR2Min <= ", Fixed{r.R2, 0}, " and FFR2Max >= ", Fixed{r.R2, 0}, " "); break;
-        case 10:
-            Cat(s, "FFR1Min <= ", Fixed{r.R1, 0}, " and FFR1Max >= ", Fixed{r.R1, 0}, " and FFR2Min <= ", Fixed{r.R2, 0},
-                " and FFR2Max >= ", Fixed{r.R2, 0}, " ");
-            break;
+        case ArticleCondition::RebateWidth: range("FFB", ffb); break;
+        case ArticleCondition::RebateHeight: range("FFH", ffh); break;
+        case ArticleCondition::RebateWidthAndHeight: ranges("FFB", ffb, "FFH", ffh); break;
+        case ArticleCondition::Side1Length: range("FFL1", fixed(r.L1, 0)); break;
+        case ArticleCondition::Side2Length: range("FFL2", fixed(r.L2, 0)); break;
+        case ArticleCondition::BothSideLengths: ranges("FFL1", fixed(r.L1, 0), "FFL2", fixed(r.L2, 0)); break;
+        case ArticleCondition::CornerAngle: range("FFA", fixed(r.A, 2)); break;
+        case ArticleCondition::Side1Radius: range("FFR1", fixed(r.R1, 0)); break;
+        case ArticleCondition::Side2Radius: range("FFR2", fixed(r.R2, 0)); break;
+        case ArticleCondition::BothSideRadii: ranges("FFR1", fixed(r.R1, 0), "FFR2", fixed(r.R2, 0)); break;
         default: break;
     }
     // Each criterion has a first form and an "and" form (its joiner, then the body); both are
@@ -404,12 +285,13 @@ std::string BuildArticleFilter(const TElementFlags& f, const TArticleRequest& r,
     add(f.HasFalzLuft, "and ", "FalzLuft = ", static_cast<long long>(p.FalzLuft), " ");
     add(f.HasFalzSize, "and ", "FalzSize = ", static_cast<long long>(p.FalzSize), " ");
     add(f.HasFalzPos, "and ", "FalzPos = ", static_cast<long long>(p.FalzPos), " ");
-    add(f.CheckWeight, "and ", "WeightMin <= ", Fixed{r.Weight, 2}, " and  WeightMax >= ", Fixed{r.Weight, 2}, " ");
-    add(f.HasDornMass, "and ", "DornMassMin <= ", Fixed{p.Backset, 2}, " and DornMassMax >= ", Fixed{p.Backset, 2}, " ");
-    add(f.CheckThickness, " and ", "ThicknessMin <= ", Fixed{p.ProfileThickness, 0}, " and ThicknessMax >= ",
-        Fixed{p.ProfileThickness, 0}, " ");
-    add(f.CheckProfWidth, " and ", "ProfWidthMin <= ", Fixed{r.ProfileWidth, 0}, " and ProfWidthMax >= ",
-        Fixed{r.ProfileWidth, 0}, " ");
+    add(f.CheckWeight, "and ", "WeightMin <= ", fixed(r.Weight, 2), " and  WeightMax >= ", fixed(r.Weight, 2), " ");
+    add(f.HasDornMass, "and ", "DornMassMin <= ", fixed(p.Backset, 2), " and DornMassMax >= ", fixed(p.Backset, 2),
+        " ");
+    add(f.CheckThickness, " and ", "ThicknessMin <= ", fixed(p.ProfileThickness, 0), " and ThicknessMax >= ",
+        fixed(p.ProfileThickness, 0), " ");
+    add(f.CheckProfWidth, " and ", "ProfWidthMin <= ", fixed(r.ProfileWidth, 0), " and ProfWidthMax >= ",
+        fixed(r.ProfileWidth, 0), " ");
     add(f.HasProfSys, "and ", "ProfSys = '", Quoted{r.StrikeSystem}, "' ");
     add(f.CheckStulpType, "and ", "StulpType = ", static_cast<long long>(r.StulpType), " ");
     add(f.CheckDirect, "and ", "(Direct = 3 or Direct = ", static_cast<long long>(r.Direction), ") ");
@@ -422,13 +304,30 @@ std::string BuildArticleFilter(const TElementFlags& f, const TArticleRequest& r,
     return s;
 }
 
-TArticleResult SelectArticle(TDM& dm, const TArticleRequest& r) {
-    TArticleResult result;
-    Table& art = dm.T_FrnArt();
-    static KeyPresence hasRules("ID");
-    if (!hasRules.Has(art, r.ElementId)) return result;
+namespace {
 
-    const ElementInfo* element = FindElement(dm, r.ElementId);
+// Half the size the condition's clause measures, for a rule row without a handle height of its
+// own; conditions without such a size give none.
+std::int32_t HandleHeightOfSize(const TArticleRequest& r) {
+    switch (r.Condition) {
+        case ArticleCondition::RebateWidth: return RoundAway(static_cast<long double>(r.FFB) / 2);
+        case ArticleCondition::RebateHeight: return RoundAway(static_cast<long double>(r.FFH) / 2);
+        case ArticleCondition::Side1Length:
+        case ArticleCondition::BothSideLengths: return RoundAway(static_cast<long double>(r.L1) / 2);
+        case ArticleCondition::Side2Length: return RoundAway(static_cast<long double>(r.L2) / 2);
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+TArticleResult SelectArticle(TCalcContext& c, const TArticleRequest& r) {
+    TArticleResult result;
+    Table& art = c.dm.T_FrnArt();
+    TRuleRows<2>& rules = c.cache.ArticleRules(art);
+    if (!rules.keys.Has(r.ElementId)) return result;
+
+    const TElementInfo* element = FindElement(c, r.ElementId);
     if (!element) throw FtfError(NoElementMessage(r.ElementId));
     const std::string& elementName = element->Name;
     const TElementFlags& f = element->Flags;
@@ -436,7 +335,7 @@ TArticleResult SelectArticle(TDM& dm, const TArticleRequest& r) {
     if (f.HasProfSys && r.StrikeSystem.empty())
         throw FtfError("Для комплекта фурнитуры [" + r.CallerName + "]\r\nне указана система ответных планок!");
     std::string fallback;
-    const std::string filter = BuildArticleFilter(f, r, &fallback);
+    const std::string filter = BuildArticleFilter(c.cache.FilterNumbers(), f, r, &fallback);
 
     int matched = 0;
     std::int64_t rowHandle = 0;
@@ -461,10 +360,9 @@ TArticleResult SelectArticle(TDM& dm, const TArticleRequest& r) {
             art.MoveBy(row);
         }
         if (matched > 0) {
-            static FieldSet<2> fields({"CatalogID", "HandleHeight"});
-            const auto& f = fields.Of(art);
-            result.Article = art.TextAt(f[0]);
-            rowHandle = art.IntAt(f[1]);
+            const auto fields = rules.fields.Of(art, kArticleRuleFields);
+            result.Article = art.TextAt(fields[0]);
+            rowHandle = art.IntAt(fields[1]);
         }
     }
     if (matched == 0) {
@@ -477,23 +375,8 @@ TArticleResult SelectArticle(TDM& dm, const TArticleRequest& r) {
         throw FtfError("В БД артикулов фурнитуры найден пустой\r\nартикул для элемента фурнитуры [" + elementName +
                        "]!");
     result.Found = true;
-    if (r.DefineHandleHeight) {
-        if (rowHandle != 0) {
-            result.HandleHeight = static_cast<std::int32_t>(rowHandle);
-        } else {
-            long double reference = 0;
-            bool has = true;
-            switch (r.Condition) {
-                case 1: reference = r.FFB; break;
-                case 2: reference = r.FFH; break;
-                case 4: reference = r.L1; break;
-                case 5: reference = r.L2; break;
-                case 6: reference = r.L1; break;
-                default: has = false; break;
-            }
-            result.HandleHeight = has ? RoundAway(reference / 2) : 0;
-        }
-    }
+    if (r.DefineHandleHeight)
+        result.HandleHeight = rowHandle != 0 ? static_cast<std::int32_t>(rowHandle) : HandleHeightOfSize(r);
     return result;
 }
 
@@ -506,10 +389,12 @@ struct SetRow {
     std::string Item, UseIfArt, ScaleScheme, LenFormula, Note, Alert;
     std::int64_t PropKey, ItemSideNo, FFBMin, FFBMax, FFHMin, FFHMax, FFL1No, FFL1Min, FFL1Max, FFL2No, FFL2Min,
         FFL2Max, FFR1No, FFR1Min, FFR1Max, FFR1Type, FFR2No, FFR2Min, FFR2Max, FFR2Type, FFANo, FFL21No, FFL21Min,
-        FFL21Max, FFL22No, FFL22Min, FFL22Max, StulpType, Condition, Side1No, Side2No, AngleNo, ColorCondition,
-        Number, ScaleCondition, ScaleStart, ScaleStep, ScaleNum, Required, DefineHandleHeight, HandleSideNo, UseLen,
-        MinLen;
+        FFL21Max, FFL22No, FFL22Min, FFL22Max, StulpType, Side1No, Side2No, AngleNo, Number, ScaleStart, ScaleStep,
+        ScaleNum, Required, DefineHandleHeight, HandleSideNo, UseLen, MinLen;
     double FFAMin, FFAMax;
+    ArticleCondition Condition;
+    QuantityScale Scale;
+    std::int64_t ColorCondition;  // the same code a composite's rows carry (ColourOf)
 };
 
 #define FTF_SET_TEXTS(X) X(Item) X(UseIfArt) X(ScaleScheme) X(LenFormula) X(Note) X(AlertIfNoArt)
@@ -517,19 +402,22 @@ struct SetRow {
     X(PropKey) X(ItemSideNo) X(FFBMin) X(FFBMax) X(FFHMin) X(FFHMax) X(FFL1No) X(FFL1Min) X(FFL1Max)      \
     X(FFL2No) X(FFL2Min) X(FFL2Max) X(FFR1No) X(FFR1Min) X(FFR1Max) X(FFR1Type) X(FFR2No) X(FFR2Min)      \
     X(FFR2Max) X(FFR2Type) X(FFANo) X(FFL21No) X(FFL21Min) X(FFL21Max) X(FFL22No) X(FFL22Min) X(FFL22Max) \
-    X(StulpType) X(Condition) X(Side1No) X(Side2No) X(AngleNo) X(ColorCondition) X(Number)              \
-    X(ScaleCondition) X(ScaleStart) X(ScaleStep) X(ScaleNum) X(Required) X(DefineHandleHeight)          \
-    X(HandleSideNo) X(UseLen) X(MinLen)
+    X(StulpType) X(Side1No) X(Side2No) X(AngleNo) X(Number) X(ScaleStart) X(ScaleStep) X(ScaleNum)       \
+    X(Required) X(DefineHandleHeight) X(HandleSideNo) X(UseLen) X(MinLen) X(ColorCondition)
 #define FTF_SET_REALS(X) X(FFAMin) X(FFAMax)
+#define FTF_SET_CODES(X) X(Condition) X(ScaleCondition)
 #define FTF_NAME(n) #n,
 #define FTF_ENUM(n) k##n,
 
-enum SetField { FTF_SET_TEXTS(FTF_ENUM) FTF_SET_INTS(FTF_ENUM) FTF_SET_REALS(FTF_ENUM) kSetFieldCount };
+enum SetField {
+    FTF_SET_TEXTS(FTF_ENUM) FTF_SET_INTS(FTF_ENUM) FTF_SET_REALS(FTF_ENUM) FTF_SET_CODES(FTF_ENUM) kSetFieldCount
+};
+static_assert(kSetFieldCount == kComplectRowFields);
 
-SetRow ReadSetRow(Table& t) {
-    static FieldSet<kSetFieldCount> fields(
-        std::array<const char*, kSetFieldCount>{FTF_SET_TEXTS(FTF_NAME) FTF_SET_INTS(FTF_NAME) FTF_SET_REALS(FTF_NAME)});
-    const auto& f = fields.Of(t);
+constexpr std::array<const char*, kSetFieldCount> kSetFieldNames{
+    FTF_SET_TEXTS(FTF_NAME) FTF_SET_INTS(FTF_NAME) FTF_SET_REALS(FTF_NAME) FTF_SET_CODES(FTF_NAME)};
+
+SetRow ReadSetRow(const Table& t, const std::array<int, kSetFieldCount>& f) {
     SetRow r;
     r.Item = t.TextAt(f[kItem]);
     r.UseIfArt = t.TextAt(f[kUseIfArt]);
@@ -542,217 +430,252 @@ SetRow ReadSetRow(Table& t) {
 #undef FTF_READ_INT
     r.FFAMin = t.RealAt(f[kFFAMin]);
     r.FFAMax = t.RealAt(f[kFFAMax]);
+    r.Condition = CodeOf<ArticleCondition>(t.IntAt(f[kCondition]));
+    r.Scale = CodeOf<QuantityScale>(t.IntAt(f[kScaleCondition]));
     return r;
 }
 
 #undef FTF_SET_TEXTS
 #undef FTF_SET_INTS
 #undef FTF_SET_REALS
+#undef FTF_SET_CODES
 #undef FTF_NAME
 #undef FTF_ENUM
-
-bool AdjacentHolds(const TftfFlugel& adjacent, const std::string& article) {
-    return adjacent.FurnComp && adjacent.FurnComp->FindItemById(article) >= 0;
-}
 
 // Whole-number steps of a scaling dimension above its start.
 std::int64_t StepsOver(long double above, std::int64_t step) {
     return static_cast<std::int64_t>(above) / step;
 }
 
+// The sides and corner a row's article rule is chosen by; what the condition does not measure is 0.
+struct RowMeasures {
+    float l1 = 0, l2 = 0, r1 = 0, r2 = 0, angle = 0;
+};
+
+// One complect under expansion: what every row needs besides the row itself.
+struct Complect {
+    TCalcContext& c;
+    const TExpandInputs& in;
+    TftfFlugel& sash;
+    TftfFurnComp& set;
+    std::string name;  // for messages
+};
+
+// One row of a complect on its way to items; each step of the expansion is one member, called in
+// the order ExpandComplect shows. A step that finds the row's data wrong raises the row's message.
+class RowExpansion {
+public:
+    RowExpansion(const Complect& k, const SetRow& row) : k_(k), in_(k.in), sash_(k.sash), r_(row) {
+        if (const TElementInfo* e = r_.Item.empty() ? nullptr : FindElement(k.c, r_.Item)) {
+            elementName_ = e->Name;
+            virtual_ = e->Virtual;
+        }
+        if (r_.Item.empty())
+            throw FtfError("В БД наборов фурнитуры в комплекте\r\n[" + k.name + "] содержится пустой элемент!");
+    }
+
+    // A virtual element has no article of its own, only its sub-elements.
+    bool IsVirtual() const { return virtual_; }
+
+    // Whether the row belongs on this sash: its properties, the adjacent sash's article, the
+    // rebate size, side lengths, radii, the angle, the stulp type and the adjacent sash's sides.
+    bool FitsSash() const {
+        return CheckProps(k_.c, static_cast<std::int32_t>(r_.PropKey), k_.set.Properties, in_.Part) &&
+               AdjacentArticleFits() &&
+               InRowRange(in_.FFB, r_.FFBMin, r_.FFBMax) && InRowRange(in_.FFH, r_.FFHMin, r_.FFHMax) &&
+               SideLengthFits(r_.FFL1No, r_.FFL1Min, r_.FFL1Max, kFFL1) &&
+               SideLengthFits(r_.FFL2No, r_.FFL2Min, r_.FFL2Max, kFFL2) &&
+               RadiusFits(r_.FFR1No, r_.FFR1Min, r_.FFR1Max, r_.FFR1Type, kFFR1) &&
+               RadiusFits(r_.FFR2No, r_.FFR2Min, r_.FFR2Max, r_.FFR2Type, kFFR2) &&
+               AngleFits() &&
+               StulpAllowed(r_.StulpType, in_.StulpType) &&
+               AdjacentSideFits(r_.FFL21No, r_.FFL21Min, r_.FFL21Max) &&
+               AdjacentSideFits(r_.FFL22No, r_.FFL22Min, r_.FFL22Max);
+    }
+
+    // The measures the row's article rule is chosen by (its Condition).
+    RowMeasures Measures() const {
+        RowMeasures m;
+        if (MeasuresSide1(r_.Condition)) {
+            RequireSide(r_.Side1No, kSide1);
+            m.l1 = LengthOf(sash_, r_.Side1No);
+            m.r1 = static_cast<float>(RadiusOf(sash_, r_.Side1No));
+        }
+        if (MeasuresSide2(r_.Condition)) {
+            RequireSide(r_.Side2No, kSide2);
+            m.l2 = LengthOf(sash_, r_.Side2No);
+            m.r2 = static_cast<float>(RadiusOf(sash_, r_.Side2No));
+        }
+        if (r_.Condition == ArticleCondition::CornerAngle) {
+            if (!ValidCorner(sash_, r_.AngleNo)) Fail(kAngle);
+            m.angle = AngleOf(sash_, r_.AngleNo);
+        }
+        return m;
+    }
+
+    // Number pieces, or as many as the scaling dimension holds: the positions of its scheme
+    // reached, or its steps above the start.
+    std::int64_t Quantity() const {
+        long double size = 0;
+        bool bySide = false;
+        switch (r_.Scale) {
+            case QuantityScale::RebateWidth: size = in_.FFB; break;
+            case QuantityScale::RebateHeight: size = in_.FFH; break;
+            case QuantityScale::Side1Length:
+                RequireSide(r_.Side1No, kSide1);
+                size = LengthOf(sash_, r_.Side1No);
+                bySide = true;
+                break;
+            case QuantityScale::Side2Length:
+                RequireSide(r_.Side2No, kSide2);
+                size = LengthOf(sash_, r_.Side2No);
+                bySide = true;
+                break;
+            default: return r_.Number;
+        }
+        if (!r_.ScaleScheme.empty())
+            return CountByScheme(r_.ScaleScheme, static_cast<double>(size)) * r_.ScaleNum + r_.Number;
+        if (r_.ScaleStep < 1) Fail(kZeroScaleStep);  // tested before the start is compared
+        if (size < r_.ScaleStart) return r_.Number;
+        long double above = size - r_.ScaleStart;
+        if (bySide) above = RoundAway(above);  // a side's length counts in whole mm above the start
+        return (StepsOver(above, r_.ScaleStep) + r_.Number + 1) * r_.ScaleNum;
+    }
+
+    // The length formula's value on the sash (mm), 0 for a row without one.
+    float Length(TComplectRows& rows) const {
+        if (r_.UseLen != 1 || r_.LenFormula.empty()) return 0;
+        const double value = Evaluate(sash_, rows.Formula(r_.LenFormula));
+        if (static_cast<double>(r_.MinLen) > value) Fail(BadLengthMessage(value, r_.MinLen));
+        return static_cast<float>(value);
+    }
+
+    // Selects the row's article; when there is one, the handle height it fixes goes to its side
+    // and the article to the set.
+    void AddArticle(const RowMeasures& m, std::int64_t quantity, float length) const {
+        TArticleRequest q;
+        q.ElementId = r_.Item;
+        q.CallerName = k_.name;
+        q.StrikeSystem = k_.set.ProfSys;
+        q.AlertText = r_.Alert;
+        q.Required = r_.Required == 1;
+        q.Direction = in_.Direction;
+        q.StulpType = in_.StulpType;
+        q.DefineHandleHeight = r_.DefineHandleHeight == 1;
+        q.ProfileWidth = in_.ProfileWidth;
+        q.Color = ColourOf(r_.ColorCondition, in_);
+        q.Weight = kSashWeight;
+        q.Params = in_.Params;
+        q.A = m.angle;
+        q.R2 = m.r2;
+        q.R1 = m.r1;
+        q.L2 = m.l2;
+        q.L1 = m.l1;
+        q.FFH = in_.FFH;
+        q.FFB = in_.FFB;
+        q.Condition = r_.Condition;
+        const TArticleResult found = SelectArticle(k_.c, q);
+        if (!found.Found) return;
+        if (!in_.HandleFixedByUser && found.HandleHeight != 0) PlaceHandle(found.HandleHeight);
+        k_.set.AddItem(found.Article, in_.ComplectId,
+                       "Комплект:" + in_.ComplectId + " -> Элемент:" + r_.Item + " -> Артикул:" + found.Article,
+                       in_.Debug, length, r_.Note, static_cast<std::int32_t>(quantity),
+                       static_cast<std::int32_t>(r_.ItemSideNo));
+    }
+
+private:
+    [[noreturn]] void Fail(std::string_view what) const {
+        throw FtfError(ElementMessage(k_.name, elementName_, what));
+    }
+    void RequireSide(std::int64_t no, std::string_view whenWrong) const {
+        if (!ValidSide(sash_, no)) Fail(whenWrong);
+    }
+
+    bool AdjacentArticleFits() const {
+        if (r_.UseIfArt.empty()) return true;
+        if (!in_.Adjacent || !in_.Adjacent->FurnComp) Fail(kNoAdjacentSet);
+        return in_.Adjacent->FurnComp->FindItemById(r_.UseIfArt) >= 0;
+    }
+    bool SideLengthFits(std::int64_t no, std::int64_t min, std::int64_t max, std::string_view whenWrong) const {
+        if (min == 0 && max == 0) return true;
+        RequireSide(no, whenWrong);
+        return InRowRange(LengthOf(sash_, no), min, max);
+    }
+    bool RadiusFits(std::int64_t no, std::int64_t min, std::int64_t max, std::int64_t arcKinds,
+                    std::string_view whenWrong) const {
+        if (min == 0 && max == 0 && arcKinds < 2) return true;
+        RequireSide(no, whenWrong);
+        return InRowRange(RadiusOf(sash_, no), min, max) && ArcKindAllowed(SideAt(sash_, no), arcKinds);
+    }
+    bool AngleFits() const {
+        if (r_.FFAMin == 0 && r_.FFAMax == 0) return true;
+        if (!ValidCorner(sash_, r_.FFANo)) Fail(kFFA);
+        return InRowRange(AngleOf(sash_, r_.FFANo), r_.FFAMin, r_.FFAMax);
+    }
+    bool AdjacentSideFits(std::int64_t no, std::int64_t min, std::int64_t max) const {
+        if (min == 0 && max == 0) return true;
+        if (!in_.Adjacent) Fail(kNoAdjacent);
+        if (!ValidSide(*in_.Adjacent, no)) Fail(kAdjacentSideNo);
+        return InRowRange(LengthOf(*in_.Adjacent, no), min, max);
+    }
+
+    // The row's HandleSideNo, else the sash's first handle side; the last row that sets a height
+    // on a side wins.
+    void PlaceHandle(std::int32_t height) const {
+        std::int64_t n = r_.HandleSideNo;
+        if (!ValidSide(sash_, n)) n = sash_.HandleSideIndex() + 1;
+        if (!ValidSide(sash_, n)) return;
+        const int direct = GetSideHandleDirect(k_.c.dm, in_.ComplectId, static_cast<int>(n));
+        sash_.Sides[static_cast<std::size_t>(n - 1)]->SetHandle(height, direct != 0);
+    }
+
+    const Complect& k_;
+    const TExpandInputs& in_;
+    TftfFlugel& sash_;
+    const SetRow& r_;
+    std::string elementName_;  // empty when FrnItem lacks the element
+    bool virtual_ = false;
+};
+
+// The complect of a slot, located and checked against the sash's opening type.
+Complect OpenComplect(TCalcContext& c, const TExpandInputs& in) {
+    if (!LocateComplect(c.dm, in.ComplectId)) throw FtfError(NoComplectMessage(in.ComplectId));
+    Table& complects = c.dm.T_FrnComp();
+    // Opening type 2 is a T-shaped sash.
+    if (in.Params.OpenType == 2 && complects.AsInt("TFlugelAvailable") == 0)
+        throw FtfError("Не допускается установка комплекта [" + in.ComplectId + "] на T-образную створку!");
+    return Complect{c, in, *in.Sash, *in.Sash->FurnComp, complects.AsText("Name")};
+}
+
 }  // namespace
 
-void ExpandComplect(TDM& dm, const TExpandInputs& in) {
-    TftfFlugel& sash = *in.Sash;
-    TftfFurnComp& set = *sash.FurnComp;
-    if (!LocateComplect(dm, in.ComplectId)) throw FtfError(NoComplectMessage(in.ComplectId));
-    const std::string complectName = dm.T_FrnComp().AsText("Name");
-    if (in.Params.OpenType == 2 && dm.T_FrnComp().AsInt("TFlugelAvailable") == 0)
-        throw FtfError("Не допускается установка комплекта [" + in.ComplectId + "] на T-образную створку!");
-
-    Table& rows = dm.T_FrnSet();
+void ExpandComplect(TCalcContext& c, const TExpandInputs& in) {
+    const Complect complect = OpenComplect(c, in);
+    Table& rows = c.dm.T_FrnSet();
+    TComplectRows& known = c.cache.ComplectRows(rows);
     std::string filter;
     Cat(filter, "ID = '", Quoted{in.ComplectId}, "'");
     FilterScope scope(rows, filter, ExactCodes());
+    const auto fields = known.fields.Of(rows, kSetFieldNames);
     for (; !rows.Eof(); rows.Next()) {
-        const SetRow r = ReadSetRow(rows);
-        std::string elementName;
-        bool isVirtual = false;
-        if (const ElementInfo* e = r.Item.empty() ? nullptr : FindElement(dm, r.Item)) {
-            elementName = e->Name;
-            isVirtual = e->Virtual;
-        }
-        if (r.Item.empty())
-            throw FtfError("В БД наборов фурнитуры в комплекте\r\n[" + complectName +
-                           "] содержится пустой элемент!");
-        auto fail = [&](const char* tail) { throw FtfError(SideMessage(complectName, elementName, tail)); };
-
-        if (!CheckProps(dm, static_cast<std::int32_t>(r.PropKey), ChosenValues(in), in.Part)) continue;
-
-        if (!r.UseIfArt.empty()) {
-            if (!in.Adjacent || !in.Adjacent->FurnComp)
-                throw FtfError(std::string(kSetPrefix) + complectName + "]\r\nсодержится элемент фурнитуры [" +
-                               elementName +
-                               "],\r\nдля которого определена ссылка на артикул смежной штульповой створки.\r\n"
-                               "Комплект для смежной створки еще не определен. Установите сначала комплект на "
-                               "соседнюю створку!");
-            if (!AdjacentHolds(*in.Adjacent, r.UseIfArt)) continue;
-        }
-
-        if ((r.FFBMax > 0 && r.FFBMax < in.FFB) || in.FFB < r.FFBMin) continue;
-        if ((r.FFHMax > 0 && r.FFHMax < in.FFH) || in.FFH < r.FFHMin) continue;
-
-        if (r.FFL1Min != 0 || r.FFL1Max != 0) {
-            if (!ValidSide(sash, r.FFL1No)) fail(kFFL1);
-            const float l = LengthOf(sash, r.FFL1No);
-            if ((r.FFL1Max > 0 && r.FFL1Max < l) || r.FFL1Min > l) continue;
-        }
-        if (r.FFL2Min != 0 || r.FFL2Max != 0) {
-            if (!ValidSide(sash, r.FFL2No)) fail(kFFL2);
-            const float l = LengthOf(sash, r.FFL2No);
-            if ((r.FFL2Max > 0 && r.FFL2Max < l) || r.FFL2Min > l) continue;
-        }
-        auto radiusFits = [&](std::int64_t no, std::int64_t mn, std::int64_t mx, std::int64_t type,
-                              const char* message) {
-            if (mn == 0 && mx == 0 && type < 2) return true;
-            if (!ValidSide(sash, no)) fail(message);
-            const std::int32_t radius = RadiusOf(sash, no);
-            if ((mx > 0 && mx < radius) || mn > radius) return false;
-            return ArcKindAllowed(SideAt(sash, no), type);
-        };
-        if (!radiusFits(r.FFR1No, r.FFR1Min, r.FFR1Max, r.FFR1Type, kFFR1)) continue;
-        if (!radiusFits(r.FFR2No, r.FFR2Min, r.FFR2Max, r.FFR2Type, kFFR2)) continue;
-        if (r.FFAMin != 0 || r.FFAMax != 0) {
-            if (!ValidCorner(sash, r.FFANo)) fail(kFFA);
-            const float a = AngleOf(sash, r.FFANo);
-            if ((r.FFAMax > 0 && r.FFAMax < a) || r.FFAMin > a) continue;
-        }
-        if (!StulpAllowed(r.StulpType, in.StulpType)) continue;
-        auto adjacentFits = [&](std::int64_t no, std::int64_t mn, std::int64_t mx) {
-            if (mn == 0 && mx == 0) return true;
-            if (!in.Adjacent) fail(kNoAdjacent);
-            if (!ValidSide(*in.Adjacent, no)) fail(kFFL2x);
-            const float l = LengthOf(*in.Adjacent, no);
-            return !((mx > 0 && mx < l) || mn > l);
-        };
-        if (!adjacentFits(r.FFL21No, r.FFL21Min, r.FFL21Max)) continue;
-        if (!adjacentFits(r.FFL22No, r.FFL22Min, r.FFL22Max)) continue;
-
-        // Measures for the article rule (and for scaling by a side).
-        float l1 = 0, l2 = 0, r1 = 0, r2 = 0, angle = 0;
-        const std::int64_t c = r.Condition;
-        if (c == 4 || c == 6 || c == 8 || c == 10) {
-            if (!ValidSide(sash, r.Side1No)) fail(kSide1);
-            l1 = LengthOf(sash, r.Side1No);
-            r1 = static_cast<float>(RadiusOf(sash, r.Side1No));
-        }
-        if (c == 5 || c == 6 || c == 9 || c == 10) {
-            if (!ValidSide(sash, r.Side2No)) fail(kSide2);
-            l2 = LengthOf(sash, r.Side2No);
-            r2 = static_cast<float>(RadiusOf(sash, r.Side2No));
-        }
-        if (c == 7) {
-            if (!ValidCorner(sash, r.AngleNo)) fail(kAngle);
-            angle = AngleOf(sash, r.AngleNo);
-        }
-
-        const std::string colour = ColourOf(r.ColorCondition, in);
-
-        // Quantity.
-        std::int64_t quantity = r.Number;
-        if (r.ScaleCondition >= 1 && r.ScaleCondition <= 4) {
-            long double size = 0;
-            bool bySide = false;
-            if (r.ScaleCondition == 1) size = in.FFB;
-            else if (r.ScaleCondition == 2) size = in.FFH;
-            else if (r.ScaleCondition == 3) {
-                if (!ValidSide(sash, r.Side1No)) fail(kSide1);
-                size = LengthOf(sash, r.Side1No);
-                bySide = true;
-            } else {
-                if (!ValidSide(sash, r.Side2No)) fail(kSide2);
-                size = LengthOf(sash, r.Side2No);
-                bySide = true;
-            }
-            if (!r.ScaleScheme.empty()) {
-                quantity = CountByScheme(r.ScaleScheme, static_cast<double>(size)) * r.ScaleNum + r.Number;
-            } else {
-                if (r.ScaleStep < 1)
-                    throw FtfError(std::string(kSetPrefix) + complectName + "]\r\nсодержится элемент фурнитуры [" +
-                                   elementName + "],\r\nимеющий масштабирование и шаг равный нулю!");
-                if (size < r.ScaleStart) {
-                    quantity = r.Number;
-                } else {
-                    long double above = size - r.ScaleStart;
-                    if (bySide) above = RoundAway(above);
-                    quantity = (StepsOver(above, r.ScaleStep) + r.Number + 1) * r.ScaleNum;
-                }
-            }
-        }
-
-        // Length.
-        float length = 0;
-        if (r.UseLen == 1 && !r.LenFormula.empty()) {
-            const double value = Evaluate(sash, r.LenFormula);
-            if (static_cast<double>(r.MinLen) > value)
-                throw FtfError(std::string(kSetPrefix) + complectName + "]\r\nсодержится элемент фурнитуры [" +
-                               elementName + "],\r\nимеющий недопустимое расчетное значение длины " +
-                               FormatFixed(static_cast<long double>(value), 1) +
-                               " (Мин. допустимая длина = " + Num(r.MinLen) +
-                               ")!\r\n(Одна из возможных причин - установлена недопустимая высота ручки при "
-                               "расчете тяги)");
-            length = static_cast<float>(value);
-        }
-
-        if (!isVirtual) {
-            TArticleRequest q;
-            q.ElementId = r.Item;
-            q.CallerName = complectName;
-            q.StrikeSystem = StrikeSystemOf(in);
-            q.AlertText = r.Alert;
-            q.Required = r.Required == 1;
-            q.Direction = in.Direction;
-            q.StulpType = in.StulpType;
-            q.DefineHandleHeight = r.DefineHandleHeight == 1;
-            q.ProfileWidth = in.ProfileWidth;
-            q.Color = colour;
-            q.Weight = 0;
-            q.Params = in.Params;
-            q.A = angle;
-            q.R2 = r2;
-            q.R1 = r1;
-            q.L2 = l2;
-            q.L1 = l1;
-            q.FFH = in.FFH;
-            q.FFB = in.FFB;
-            q.Condition = static_cast<std::int32_t>(r.Condition);
-            const TArticleResult found = SelectArticle(dm, q);
-            if (found.Found) {
-                if (!in.HandleFixedByUser && found.HandleHeight != 0) {
-                    std::int64_t n = r.HandleSideNo;
-                    if (!ValidSide(sash, n)) n = sash.HandleSideIndex() + 1;
-                    if (ValidSide(sash, n)) {
-                        const int direct = GetSideHandleDirect(dm, in.ComplectId, static_cast<int>(n));
-                        sash.Sides[static_cast<std::size_t>(n - 1)]->SetHandle(found.HandleHeight, direct != 0);
-                    }
-                }
-                set.AddItem(found.Article, in.ComplectId,
-                            "Комплект:" + in.ComplectId + " -> Элемент:" + r.Item + " -> Артикул:" + found.Article,
-                            in.Debug, length, r.Note, static_cast<std::int32_t>(quantity),
-                            static_cast<std::int32_t>(r.ItemSideNo));
-            }
-        }
-        ExpandCompositeElement(dm, in, r.Item, static_cast<std::int32_t>(quantity),
+        const SetRow r = ReadSetRow(rows, fields);
+        const RowExpansion row(complect, r);
+        if (!row.FitsSash()) continue;
+        const RowMeasures measures = row.Measures();
+        const std::int64_t quantity = row.Quantity();
+        const float length = row.Length(known);
+        if (!row.IsVirtual()) row.AddArticle(measures, quantity, length);
+        // Sub-elements come whether or not the row found an article of its own.
+        ExpandCompositeElement(c, in, r.Item, static_cast<std::int32_t>(quantity),
                                static_cast<std::int32_t>(r.ItemSideNo));
     }
 }
 
-void ExpandCompositeElement(TDM& dm, const TExpandInputs& in, const std::string& elementId,
+void ExpandCompositeElement(TCalcContext& c, const TExpandInputs& in, const std::string& elementId,
                             std::int32_t quantity, std::int32_t sideNo) {
-    Table& subs = dm.T_FrnItoI();
-    static KeyPresence composite("ID");
-    if (!composite.Has(subs, elementId)) return;
-    const ElementInfo* element = FindElement(dm, elementId);
+    Table& subs = c.dm.T_FrnItoI();
+    if (!c.cache.CompositeRows(subs).keys.Has(elementId)) return;
+    const TElementInfo* element = FindElement(c, elementId);
     if (!element) throw FtfError(NoElementMessage(elementId));
     const std::string compositeName = element->Name;
     TftfFurnComp& set = *in.Sash->FurnComp;
@@ -766,7 +689,7 @@ void ExpandCompositeElement(TDM& dm, const TExpandInputs& in, const std::string&
             throw FtfError("В составе составного элемента [" + compositeName + "] содержится пустой элемент!");
         const std::int64_t ownSide = subs.AsInt("ItemSideNo");
         const std::int32_t side = ownSide != 0 ? static_cast<std::int32_t>(ownSide) : sideNo;
-        if (!CheckProps(dm, static_cast<std::int32_t>(subs.AsInt("PropKey")), ChosenValues(in), in.Part)) continue;
+        if (!CheckProps(c, static_cast<std::int32_t>(subs.AsInt("PropKey")), set.Properties, in.Part)) continue;
         if (!StulpAllowed(subs.AsInt("StulpType"), in.StulpType)) continue;
         const std::int64_t number = subs.AsInt("Number");
         const std::string note = subs.AsText("Note");
@@ -774,7 +697,7 @@ void ExpandCompositeElement(TDM& dm, const TExpandInputs& in, const std::string&
         TArticleRequest q;
         q.ElementId = item;
         q.CallerName = compositeName;
-        q.StrikeSystem = StrikeSystemOf(in);
+        q.StrikeSystem = set.ProfSys;
         q.AlertText = subs.AsText("AlertIfNoArt");
         q.Required = subs.AsInt("Required") == 1;
         q.Direction = in.Direction;
@@ -782,9 +705,10 @@ void ExpandCompositeElement(TDM& dm, const TExpandInputs& in, const std::string&
         q.DefineHandleHeight = false;
         q.ProfileWidth = in.ProfileWidth;
         q.Color = ColourOf(subs.AsInt("ColorCondition"), in);
+        q.Weight = kSashWeight;
         q.Params = in.Params;
-        q.Condition = 0;
-        const TArticleResult found = SelectArticle(dm, q);
+        q.Condition = ArticleCondition::None;
+        const TArticleResult found = SelectArticle(c, q);
         if (!found.Found) continue;
         set.AddItem(found.Article, in.ComplectId,
                     "Комплект:" + in.ComplectId + " -> Элемент:" + elementId + " -> Элемент:" + item +
@@ -822,6 +746,10 @@ bool ComplectFitsSash(TDM& dm, const TftfFlugel& sash, const std::string& comple
 
 namespace {
 
+constexpr std::array<const char*, 3> kStrikePlateFields{"Item", "Number", "PropKey"};
+constexpr std::array<const char*, 2> kCoverFields{"AccessoryID", "Number"};
+constexpr std::array<const char*, 3> kAdditionFields{"AccessoryID", "Number", "PropKey"};
+
 struct ItemView {
     std::string Article, History, Note, Complect;
     std::int32_t Count = 0;
@@ -842,75 +770,86 @@ std::string PassFilter(const ItemView& v, std::int32_t stulpType) {
 }
 
 struct RunContext {
-    TDM& dm;
+    TCalcContext& c;
     TftfFurnComp& set;
     TSashParams params;
-    std::int32_t stulpType = 6;
+    std::int32_t stulpType = kNoStulpPartner;
     std::int32_t direction = 0;
     bool debug = false;
 };
 
-void StrikePlatePass(RunContext& c) {
-    Table& t = c.dm.T_FrnSchl();
-    const std::size_t n = c.set.Items.size();
-    bool systemIsNumber = false;
-    long long system = 0;
-    {
-        double v = 0;
-        if (ParseDecimal(c.set.FurnSys, v) && v == std::floor(v) && std::fabs(v) < 1e15) {
-            systemIsNumber = true;
-            system = static_cast<long long>(v);
-        }
-    }
+// The items in the list when a pass starts, in list order, that have rows in the pass's table
+// (`rowsOf` names the cache's part for it). `visit` gets a copy of each, because the additions
+// may change the item itself (its count), and the part, whose field positions it reads with.
+template <class Rows, class Visit>
+void ForItemsWithRows(RunContext& run, Table& t, Rows& (TCalcCache::*rowsOf)(Table&), Visit&& visit) {
+    const std::size_t n = run.set.Items.size();
     for (std::size_t i = 0; i < n; ++i) {
-        static KeyPresence hasPlates("CatalogID");
-        if (!hasPlates.Has(t, c.set.Items[i]->ArticleId)) continue;
-        // A copy: the additions below may change the item itself (its count).
-        const ItemView v = ViewOf(*c.set.Items[i]);
-        FilterScope scope(t, PassFilter(v, c.stulpType), ExactCodes());
-        static FieldSet<3> fields({"Item", "Number", "PropKey"});
-        const auto& f = fields.Of(t);
-        for (; !t.Eof(); t.Next()) {
-            const std::string element = t.TextAt(f[0]);
-            const std::int64_t number = t.IntAt(f[1]);
-            if (!CheckProps(c.dm, static_cast<std::int32_t>(t.IntAt(f[2])), c.set.Properties, 0)) continue;
-            if (const ElementInfo* e = FindElement(c.dm, element)) {
-                const std::int64_t g = e->CommonGrp;
-                if (g != 0 && systemIsNumber) {
-                    if (g % 100 != 0) {
-                        if (g != system) continue;
-                    } else if (system / 100 != g / 100) {
-                        continue;
-                    }
-                }
-            }
-            TArticleRequest q;
-            q.ElementId = element;
-            q.CallerName = "Подбор ответных планок";
-            q.StrikeSystem = c.set.ProfSys;
-            q.Required = true;
-            q.Direction = c.direction;
-            q.StulpType = c.stulpType;
-            q.Params = c.params;
-            const TArticleResult found = SelectArticle(c.dm, q);
-            if (!found.Found) continue;
-            c.set.AddItem(found.Article, v.Complect, v.History + " -> Элемент:" + element + " -> Артикул:" + found.Article,
-                          c.debug, 0, v.Note, static_cast<std::int32_t>(number * v.Count), v.Side);
-        }
+        Rows& rows = (run.c.cache.*rowsOf)(t);
+        if (!rows.keys.Has(run.set.Items[i]->ArticleId)) continue;
+        visit(ViewOf(*run.set.Items[i]), rows);
     }
 }
 
-void CoverPass(RunContext& c) {
-    Table& t = c.dm.T_FrnAbd();
-    const std::size_t n = c.set.Items.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        static KeyPresence hasCovers("CatalogID");
-        if (!hasCovers.Has(t, c.set.Items[i]->ArticleId)) continue;
-        // A copy: the additions below may change the item itself (its count).
-        const ItemView v = ViewOf(*c.set.Items[i]);
+// An accessory row's article, `number` of them for each piece of the item it belongs to.
+void AddAccessory(RunContext& run, const ItemView& v, const std::string& article, std::int64_t number) {
+    run.set.AddItem(article, v.Complect, v.History + " -> Артикул:" + article, run.debug, 0, v.Note,
+                    static_cast<std::int32_t>(number * v.Count), v.Side);
+}
+
+// The set's fittings system as a whole number; none when it does not read as one.
+std::optional<long long> SystemNumber(const std::string& furnSys) {
+    double v = 0;
+    if (ParseDecimal(furnSys, v) && v == std::floor(v) && std::fabs(v) < 1e15) return static_cast<long long>(v);
+    return std::nullopt;
+}
+
+// A strike plate's element may be meant for a group of fittings systems (CommonGrp): a code that
+// is not a multiple of 100 names one system, a multiple of 100 a hundred of them. An element
+// without a group, and a set whose system is not a number, pass.
+bool FitsSystemGroup(TCalcContext& c, const std::string& element, std::optional<long long> system) {
+    const TElementInfo* e = FindElement(c, element);
+    if (!e || e->CommonGrp == 0 || !system) return true;
+    const std::int64_t g = e->CommonGrp;
+    return g % 100 != 0 ? g == *system : *system / 100 == g / 100;
+}
+
+void StrikePlatePass(RunContext& run) {
+    Table& t = run.c.dm.T_FrnSchl();
+    const std::optional<long long> system = SystemNumber(run.set.FurnSys);
+    ForItemsWithRows(run, t, &TCalcCache::StrikePlateRows, [&](const ItemView& v, TRuleRows<3>& rows) {
+        FilterScope scope(t, PassFilter(v, run.stulpType), ExactCodes());
+        const auto f = rows.fields.Of(t, kStrikePlateFields);
+        for (; !t.Eof(); t.Next()) {
+            const std::string element = t.TextAt(f[0]);
+            const std::int64_t number = t.IntAt(f[1]);
+            if (!CheckProps(run.c, static_cast<std::int32_t>(t.IntAt(f[2])), run.set.Properties, 0)) continue;
+            if (!FitsSystemGroup(run.c, element, system)) continue;
+            TArticleRequest q;
+            q.ElementId = element;
+            q.CallerName = "Подбор ответных планок";
+            q.StrikeSystem = run.set.ProfSys;
+            q.Required = true;
+            q.Direction = run.direction;
+            q.StulpType = run.stulpType;
+            q.ProfileWidth = 0;  // strike plates are chosen without a profile width
+            q.Weight = kSashWeight;
+            q.Params = run.params;
+            const TArticleResult found = SelectArticle(run.c, q);
+            if (!found.Found) continue;
+            run.set.AddItem(found.Article, v.Complect,
+                            v.History + " -> Элемент:" + element + " -> Артикул:" + found.Article, run.debug, 0,
+                            v.Note, static_cast<std::int32_t>(number * v.Count), v.Side);
+        }
+    });
+}
+
+void CoverPass(RunContext& run) {
+    Table& t = run.c.dm.T_FrnAbd();
+    ForItemsWithRows(run, t, &TCalcCache::CoverRows, [&](const ItemView& v, TRuleRows<2>& rows) {
         std::string filter;
         filter.reserve(128);
-        Cat(filter, "CatalogID = '", Quoted{v.Article}, "' and Color='", Quoted{c.set.FurnColor}, "'",
+        Cat(filter, "CatalogID = '", Quoted{v.Article}, "' and Color='", Quoted{run.set.FurnColor}, "'",
             " and (ItemSideNo=", static_cast<long long>(v.Side), " or ItemSideNo=0)");
         FilterScope scope(t, filter, ExactCodes());
         if (t.RecordCount() == 0) {
@@ -919,64 +858,52 @@ void CoverPass(RunContext& c) {
                 static_cast<long long>(v.Side), " or ItemSideNo=0)");
             scope.Reset(filter);
         }
-        for (t.First(); !t.Eof(); t.Next()) {
-            static FieldSet<2> fields({"AccessoryID", "Number"});
-            const auto& f = fields.Of(t);
-            const std::string accessory = t.TextAt(f[0]);
-            c.set.AddItem(accessory, v.Complect, v.History + " -> Артикул:" + accessory, c.debug, 0, v.Note,
-                          static_cast<std::int32_t>(t.IntAt(f[1]) * v.Count), v.Side);
-        }
-    }
+        const auto f = rows.fields.Of(t, kCoverFields);
+        for (t.First(); !t.Eof(); t.Next()) AddAccessory(run, v, t.TextAt(f[0]), t.IntAt(f[1]));
+    });
 }
 
-void AdditionalPass(RunContext& c) {
-    Table& t = c.dm.T_FrnDop();
-    const std::size_t n = c.set.Items.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        static KeyPresence hasAdditions("CatalogID");
-        if (!hasAdditions.Has(t, c.set.Items[i]->ArticleId)) continue;
-        // A copy: the additions below may change the item itself (its count).
-        const ItemView v = ViewOf(*c.set.Items[i]);
-        FilterScope scope(t, PassFilter(v, c.stulpType), ExactCodes());
-        static FieldSet<3> fields({"AccessoryID", "Number", "PropKey"});
-        const auto& f = fields.Of(t);
+void AdditionalPass(RunContext& run) {
+    Table& t = run.c.dm.T_FrnDop();
+    ForItemsWithRows(run, t, &TCalcCache::AdditionRows, [&](const ItemView& v, TRuleRows<3>& rows) {
+        FilterScope scope(t, PassFilter(v, run.stulpType), ExactCodes());
+        const auto f = rows.fields.Of(t, kAdditionFields);
         for (; !t.Eof(); t.Next()) {
-            if (!CheckProps(c.dm, static_cast<std::int32_t>(t.IntAt(f[2])), c.set.Properties, 0)) continue;
-            const std::string accessory = t.TextAt(f[0]);
-            c.set.AddItem(accessory, v.Complect, v.History + " -> Артикул:" + accessory, c.debug, 0, v.Note,
-                          static_cast<std::int32_t>(t.IntAt(f[1]) * v.Count), v.Side);
+            if (!CheckProps(run.c, static_cast<std::int32_t>(t.IntAt(f[2])), run.set.Properties, 0)) continue;
+            AddAccessory(run, v, t.TextAt(f[0]), t.IntAt(f[1]));
         }
-    }
+    });
 }
+
+// Arrangements 0 and 1 are two sashes meeting at a stulp; any other is a single sash.
+bool HasStulpPartner(const TftfConstruction& pos) { return pos.Arrangement == 0 || pos.Arrangement == 1; }
 
 }  // namespace
 
-bool CalcFurnComp(TDM& dm, TftfFurnComp& set, bool debug) {
+bool CalcFurnComp(TCalcContext& c, TftfFurnComp& set, bool debug) {
     TftfFlugel* sash = set.Sash;
     if (!sash || !sash->Construction) return false;
     TftfConstruction& pos = *sash->Construction;
 
     const TftfFlugel* adjacent = nullptr;
-    if (pos.Arrangement == 0 || pos.Arrangement == 1)
-        adjacent = pos.Sash1.get() == sash ? pos.Sash2.get() : pos.Sash1.get();
+    if (HasStulpPartner(pos)) adjacent = pos.Sash1.get() == sash ? pos.Sash2.get() : pos.Sash1.get();
 
     TSashParams params;
     params.ProfileWidth = pos.ProfileWidth;
     params.ProfileThickness = pos.ProfileThickness;
-    const FalzParams falz = GetFalzParams(dm, pos.FalzType, false);
+    const FalzParams falz = GetFalzParams(c.dm, pos.FalzType, false);
     params.FalzLuft = falz.FalzLuft;
     params.FalzSize = falz.FalzSize;
     params.FalzPos = falz.FalzPos;
-    params.Backset = GetDornMass(dm, sash->Dornmass, false);
-    params.OpenType = GetOpenType(dm, pos.OpenType, false);
+    params.Backset = GetDornMass(c.dm, sash->Dornmass, false);
+    params.OpenType = GetOpenType(c.dm, pos.OpenType, false);
     if (!(params.Backset > 0)) throw FtfError("Не определена величина 'Дормасс'!");
     if (params.FalzLuft < 1 || params.FalzSize < 1 || params.FalzPos < 1)
         throw FtfError("В документации не установлены\r\nпараметры фальца " + Num(params.FalzLuft) + "/" +
                        Num(params.FalzSize) + "-" + Num(params.FalzPos) + "!");
-    if (!LocateComplect(dm, set.Complect)) throw FtfError(NoComplectMessage(set.Complect));
-    const auto direction = static_cast<std::int32_t>(dm.T_FrnComp().AsInt("Direct"));
-    const std::int32_t stulpType =
-        (pos.Arrangement == 0 || pos.Arrangement == 1) ? GetStulpType(dm, pos.StulpType, false) : 6;
+    if (!LocateComplect(c.dm, set.Complect)) throw FtfError(NoComplectMessage(set.Complect));
+    const auto direction = static_cast<std::int32_t>(c.dm.T_FrnComp().AsInt("Direct"));
+    const std::int32_t stulpType = HasStulpPartner(pos) ? GetStulpType(c.dm, pos.StulpType, false) : kNoStulpPartner;
     std::int32_t ffb = 0, ffh = 0;
     RebateSize(*sash, ffb, ffh);
 
@@ -991,12 +918,14 @@ bool CalcFurnComp(TDM& dm, TftfFurnComp& set, bool debug) {
         in.InnerColor = pos.Order->InnerProfColor();
         in.OuterColor = pos.Order->OuterProfColor();
     }
-    in.ProfileWidth = 100;
+    in.ProfileWidth = kRuleProfileWidth;  // not pos.ProfileWidth
     in.StulpType = stulpType;
     in.Direction = direction;
     in.Debug = debug;
 
-    std::optional<TftfFurnComp::AddingRun> adding(std::in_place, set);
+    // The engine answers the set's "is this article virtual" for the run from its cache.
+    std::optional<TftfFurnComp::AddingRun> adding(
+        std::in_place, set, [&c](const std::string& article) { return c.cache.IsVirtualArticle(c.dm, article); });
     const std::pair<const std::string*, int> slots[] = {
         {&set.Complect, 0}, {&set.HandleId, 1}, {&set.Hinge, 2}, {&set.Lock, 3},
         {&set.Cylinder, 4}, {&set.Drive, 5},    {&set.Latch, 6},
@@ -1006,7 +935,7 @@ bool CalcFurnComp(TDM& dm, TftfFurnComp& set, bool debug) {
         in.ComplectId = *code;
         in.Part = part;
         in.HandleFixedByUser = part == 0 && set.UserHandleHeight;
-        ExpandComplect(dm, in);
+        ExpandComplect(c, in);
     }
     // A copy: an expansion cannot change the list, but the loop must not depend on that.
     const std::vector<std::string> extras = set.ExtraComplects;
@@ -1015,10 +944,10 @@ bool CalcFurnComp(TDM& dm, TftfFurnComp& set, bool debug) {
         in.ComplectId = code;
         in.Part = 0;
         in.HandleFixedByUser = false;
-        ExpandComplect(dm, in);
+        ExpandComplect(c, in);
     }
 
-    RunContext run{dm, set, params, stulpType, direction, debug};
+    RunContext run{c, set, params, stulpType, direction, debug};
     StrikePlatePass(run);
     CoverPass(run);
     AdditionalPass(run);
@@ -1032,6 +961,9 @@ bool CalcFurnComp(TDM& dm, TftfFurnComp& set, bool debug) {
     return true;
 }
 
-void TFurnEngine::CalcFurnComp(TftfFurnComp& set) { ftf::CalcFurnComp(dm_, set, IsDebug()); }
+void TFurnEngine::CalcFurnComp(TftfFurnComp& set) {
+    TCalcContext c{dm_, cache_};
+    ftf::CalcFurnComp(c, set, IsDebug());
+}
 
 }  // namespace ftf

@@ -1,5 +1,8 @@
 #include "catalogue/CatalogSchema.h"
 
+#include <stdexcept>
+#include <utility>
+
 namespace ftf {
 
 namespace {
@@ -169,19 +172,80 @@ std::vector<TableSchema> BuildCatalogue() {
     return out;
 }
 
+// The columns a table cannot work without, besides its primary key: the fields the calculation,
+// the construction model, the documents and the catalogue lookups read. A supplier table lacking
+// one of them is another program's table, and reading it as blanks would only move the failure
+// into the calculation ("найден пустой артикул").
+constexpr std::pair<const char*, const char*> kReadFields[] = {
+    {"COLORSET.DB", "Name"},
+    {"Currency.DB", "Name;Value;Dec;Nominative;Genitive;GenitivePlural;Gender"},
+    {"PriceGrp.DB", "Reduce_1"},
+    {"SysList.DB", "Name;CommonGrp;BaseColor"},
+    {"SysProf.DB", "Name"},
+    {"Catalog.DB", "ProdArticle;ProdArticle2;UseArticle;Name;Unit;Price;Currency;PriceGrp;Virtual"},
+    {"ParamList.DB", "Name;FalzLuft;FalzSize;FalzPos;DornMass;StulpType;OpenType"},
+    {"FrnComp.DB", "Name;Group;Direct;TFlugelAvailable;Image;ScrColor;Printable;PrintName"},
+    {"FrnSide.DB",
+     "MinSize;MaxSize;MinAngle;MaxAngle;MinRadius;MaxRadius;FullRadius;HalfRadius;EllipseRadius;HandleDirect;"
+     "OpenMode;RotSide;Handled;Banded;Drived"},
+    {"FrnItem.DB",
+     "Name;HasDornMass;HasFalzLuft;HasFalzSize;HasFalzPos;HasProfSys;HasColor;CheckWeight;CheckThickness;"
+     "CheckProfWidth;CheckStulpType;CheckDirect;Virtual;CommonGrp"},
+    {"FrnSet.DB",
+     "PropKey;ItemSideNo;UseIfArt;FFBMin;FFBMax;FFHMin;FFHMax;FFL1No;FFL1Min;FFL1Max;FFL2No;FFL2Min;FFL2Max;"
+     "FFR1No;FFR1Min;FFR1Max;FFR1Type;FFR2No;FFR2Min;FFR2Max;FFR2Type;FFANo;FFAMin;FFAMax;FFL21No;FFL21Min;"
+     "FFL21Max;FFL22No;FFL22Min;FFL22Max;StulpType;Condition;Side1No;Side2No;AngleNo;ColorCondition;Number;"
+     "ScaleCondition;ScaleStart;ScaleStep;ScaleNum;ScaleScheme;Required;DefineHandleHeight;HandleSideNo;UseLen;"
+     "LenFormula;MinLen;Note;AlertIfNoArt"},
+    {"FrnArt.DB",
+     "FFBMin;FFBMax;FFHMin;FFHMax;FFL1Min;FFL1Max;FFL2Min;FFL2Max;FFR1Min;FFR1Max;FFR2Min;FFR2Max;FFAMin;FFAMax;"
+     "FalzLuft;FalzSize;FalzPos;DornMassMin;DornMassMax;WeightMin;WeightMax;ThicknessMin;ThicknessMax;"
+     "ProfWidthMin;ProfWidthMax;ProfSys;StulpType;Direct;Color;HandleHeight"},
+    {"FrnSchl.DB", "Number;StulpType;PropKey;ItemSideNo;ItemComplectID"},
+    {"FrnDop.DB", "Number;PropKey;StulpType;ItemSideNo;ItemComplectID"},
+    {"FrnAbd.DB", "CatalogID;Color;AccessoryID;Number;ItemSideNo"},
+    {"FrnItoI.DB", "ID;Item;PropKey;Number;StulpType;ColorCondition;Required;AlertIfNoArt;Note;ItemSideNo"},
+};
+
+// Marks the primary key's fields and `fields` of `s` as required; a name the view does not
+// hold is a slip in the lists above.
+void Require(TableSchema& s, const std::string& fields) {
+    for (const std::string& name : SplitFieldList(s.primary.fields + ";" + fields)) {
+        const int i = s.FindField(name);
+        if (i < 0 || s.fields[static_cast<std::size_t>(i)].kind != FieldKind::Data)
+            throw std::logic_error("no data field " + name + " in " + s.name);
+        s.fields[static_cast<std::size_t>(i)].required = true;
+    }
+}
+
+std::vector<TableSchema> BuildCatalogueRequired() {
+    std::vector<TableSchema> out = BuildCatalogue();
+    for (TableSchema& s : out) {
+        std::string fields;
+        for (const auto& [table, list] : kReadFields)
+            if (s.name == table) fields = list;
+        Require(s, fields);
+    }
+    return out;
+}
+
 }  // namespace
 
 const std::vector<TableSchema>& CatalogueSchemas() {
-    static const std::vector<TableSchema> schemas = BuildCatalogue();
+    static const std::vector<TableSchema> schemas = BuildCatalogueRequired();
     return schemas;
 }
 
 const TableSchema& OrderListSchema() {
-    static const TableSchema s = Make("OrderLst.DB",
-                                      {S("No", 30), FieldDef::Of("RegDate", T::Date), S("Customer", 40), S("Object", 40),
-                                       S("Address", 80), S("Phone", 40), FieldDef::Of("Cost", T::Money),
-                                       Small("Currency"), S("OrderFile", 255), S("Note", 255), Selected()},
-                                      "No");
+    static const TableSchema s = [] {
+        TableSchema t = Make("OrderLst.DB",
+                             {S("No", 30), FieldDef::Of("RegDate", T::Date), S("Customer", 40), S("Object", 40),
+                              S("Address", 80), S("Phone", 40), FieldDef::Of("Cost", T::Money), Small("Currency"),
+                              S("OrderFile", 255), S("Note", 255), Selected()},
+                             "No");
+        Require(t, "RegDate;OrderFile");  // what the register reads of a record
+        return t;
+    }();
     return s;
 }
 

@@ -4,6 +4,9 @@
 // of the catalogue data module with their order and fixed filter. A field the view does not hold
 // (a supplier column such as Catalog.GOST) is not here, so asking a table for it yields null.
 //
+// Fields marked `required` (the keys and what the program reads) must be present in a stored
+// or imported table; a table without one is refused, the others' absence only noted.
+//
 // Lookup fields name their source table by file name; the data module binds them with
 // TableData::BindLookup once all tables are loaded.
 

@@ -53,6 +53,17 @@ int TableSchema::FindField(std::string_view n) const {
     return -1;
 }
 
+std::vector<std::string> TableSchema::MissingRequired(const std::vector<std::string>& present) const {
+    std::vector<std::string> out;
+    for (const FieldDef& f : fields) {
+        if (!f.required) continue;
+        bool found = false;
+        for (const std::string& p : present) found = found || SameFieldName(p, f.name);
+        if (!found) out.push_back(f.name);
+    }
+    return out;
+}
+
 std::vector<std::string> SplitFieldList(std::string_view list) {
     std::vector<std::string> out;
     std::size_t start = 0;

@@ -47,6 +47,9 @@ struct FieldDef {
     int size = 0;      ///< characters of a String field; 0 for the other types
     int decimals = 0;  ///< fraction digits a Bcd field keeps on edits (0: kept as given)
     FieldKind kind = FieldKind::Data;
+    /// A stored column the table cannot work without (a key field, or one the calculation or a
+    /// lookup reads): a table that lacks it is refused rather than read as blanks.
+    bool required = false;
     // A lookup field reads `lookupResult` of the row of table `lookupTable` whose field
     // `lookupKey` equals this row's `keyField` (the lookup table is bound at run time).
     std::string keyField;
@@ -86,6 +89,9 @@ struct TableSchema {
 
     /// Index of the field named `name` (compared without regard to case), or -1.
     int FindField(std::string_view name) const;
+    /// The required fields whose names are not among `present` (compared without regard to
+    /// case), in schema order.
+    std::vector<std::string> MissingRequired(const std::vector<std::string>& present) const;
 };
 
 /// Splits a field list at ";" and trims blanks ("ID; Side" -> {"ID", "Side"}).

@@ -1,11 +1,8 @@
 #include "catalogue/Lookups.h"
 
-#include <cmath>
 #include <cstdio>
-#include <functional>
 #include <optional>
 #include <string>
-#include <unordered_map>
 
 #include "catalogue/Tdm.h"
 #include "common/Error.h"
@@ -54,17 +51,8 @@ constexpr std::string_view kNoDorn = "В БД параметров дорнма�
 constexpr std::string_view kNoStulp = "В БД типов штульпа отсутствуют данные для кода [%d]!";
 constexpr std::string_view kNoOpen = "В БД типов открываний створок отсутствуют данные для кода [%d]!";
 
-// A raw count of ten-thousandths computed in long double, rounded ties-to-even.
-Money RoundRaw(long double raw) {
-    if (!std::isfinite(raw)) throw FtfError("Сумма вне допустимого диапазона денежных значений");
-    const long double r = RoundTiesEven(raw);
-    if (r < -9223372036854775808.0L || r >= 9223372036854775808.0L)
-        throw FtfError("Сумма вне допустимого диапазона денежных значений");
-    return Money::FromRaw(static_cast<std::int64_t>(r));
-}
-
 // A single-precision value rounded to the currency step (the working value, the adjustment).
-Money RoundRate(float value) { return RoundRaw(static_cast<long double>(value) * Money::kScale); }
+Money RoundRate(float value) { return Money::FromRawReal(static_cast<long double>(value) * Money::kScale); }
 
 bool LocateCurrency(TDM& dm, std::int32_t currencyId) {
     return dm.T_Currency().Locate("ID", Value(currencyId));
@@ -160,42 +148,21 @@ Money GetArticlePrice(TDM& dm, std::string_view articleId, bool silent, const Wo
     const long double delta = static_cast<long double>(converted.Raw()) *
                               static_cast<long double>(adjustment.Raw()) /
                               (100.0L * static_cast<long double>(Money::kScale));
-    return RoundRaw(static_cast<long double>(converted.Raw()) + delta);
+    return Money::FromRawReal(static_cast<long double>(converted.Raw()) + delta);
 }
 
 Money GetArticlePrice(TDM& dm, std::string_view articleId, bool silent) {
     return GetArticlePrice(dm, articleId, silent, WorkingCurrency::Current());
 }
 
-namespace {
-
-// Answers of IsVirtualArticle by article code, good while the catalogue's view stays as it is.
-struct VirtualAnswers {
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
-    static constexpr std::size_t kLimit = 4096;
-    ViewStamp stamp;
-    std::unordered_map<std::string, bool, Hash, std::equal_to<>> known;
-};
-
-}  // namespace
-
 bool IsVirtualArticle(TDM& dm, std::string_view articleId) {
     if (articleId.empty()) return false;
-    // Asked for every item a calculation adds, mostly for the same few codes: the answers are
-    // kept while the catalogue's rows, filters and order stay as they are, and the catalogue's
-    // current record is left where it is.
-    static VirtualAnswers answers;
     Table& t = dm.T_Catalog();
     if (!t.IsOpen()) return LocateArticle(dm, articleId) && t.AsInt("Virtual") == 1;  // raises "closed"
-    if (answers.stamp.Renew(t) || answers.known.size() >= VirtualAnswers::kLimit) answers.known.clear();
-    if (auto it = answers.known.find(articleId); it != answers.known.end()) return it->second;
+    // Looked up without moving the catalogue's current record. The calculation, which asks for
+    // every item it adds, keeps the answers in its own cache.
     const std::optional<Value> flag = t.Lookup("ID", {Value(articleId)}, "Virtual");
-    const bool isVirtual = flag && flag->AsInt() == 1;
-    answers.known.emplace(std::string(articleId), isVirtual);
-    return isVirtual;
+    return flag && flag->AsInt() == 1;
 }
 
 Value GetCatalogFieldByID(TDM& dm, std::string_view articleId, std::string_view fieldName, bool silent) {
@@ -239,7 +206,7 @@ Money ConvertPrice(const TftfCurrencyList* list, std::int32_t currencyId, Money 
     const long double raw = static_cast<long double>(amount.Raw()) * static_cast<long double>(rate) *
                             static_cast<long double>(Money::kScale) /
                             static_cast<long double>(workingValue.Raw());
-    return RoundRaw(raw);
+    return Money::FromRawReal(raw);
 }
 
 Money ConvertPrice(std::int32_t currencyId, Money amount, Money workingValue) {

@@ -1,20 +1,22 @@
 #include "catalogue/SqliteStore.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <unordered_map>
 
 #include "catalogue/ParadoxReader.h"
 #include "catalogue/TableData.h"
 #include "common/Cp1251.h"
 #include "common/Error.h"
+#include "common/SafeFile.h"
 
 namespace fs = std::filesystem;
 
@@ -97,12 +99,82 @@ Value ColumnValue(sqlite3_stmt* s, int at) {
     }
 }
 
+// Whether the program may write `path`: the system allows it, and its mode grants some write
+// permission at all (root passes every access check, yet a folder made read-only is meant so).
+bool Writable(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return false;
+    return (st.st_mode & 0222) != 0 && ::access(path.c_str(), W_OK) == 0;
+}
+
 // Whether the database may live in the folder itself. Asked without writing anything there:
 // the supplier's folder may be shared by several users.
 bool FolderWritable(const std::string& folder) {
-    if (::access(folder.c_str(), W_OK) != 0) return false;
+    if (!Writable(folder)) return false;
     const std::string db = folder + "/" + kDbName;
-    return ::access(db.c_str(), F_OK) != 0 || ::access(db.c_str(), W_OK) == 0;
+    return ::access(db.c_str(), F_OK) != 0 || Writable(db);
+}
+
+// The URI that opens the database `file` of a folder this process must not write: read-only,
+// and immutable (no lock or shared-memory file made beside it) unless its write-ahead log holds
+// pages, which only a reader that takes part in the locking sees.
+std::string ReadOnlyUri(const std::string& file) {
+    std::string uri = "file:";
+    for (char c : file) {
+        if (c == '%' || c == '?' || c == '#') {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+            uri += hex;
+        } else {
+            uri += c;
+        }
+    }
+    std::error_code ec;
+    const auto wal = fs::file_size(file + "-wal", ec);
+    return uri + (!ec && wal > 0 ? "?mode=ro" : "?immutable=1");
+}
+
+// A digest of a table's rows with their row ids, in row id order: tells whether a table of
+// the catalogue folder's database changed since it was copied.
+std::string TableDigest(sqlite3* db, const std::string& schema, const std::string& table) {
+    sqlite3_stmt* s = nullptr;
+    const std::string sql = "SELECT rowid, * FROM " + schema + "." + SqlQuote(table) + " ORDER BY rowid";
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(s);
+        throw FtfError(std::string(sqlite3_errmsg(db)) + "\r\nSQL: " + sql);
+    }
+    std::uint64_t h = 1469598103934665603ull;  // FNV-1a
+    auto add = [&h](const void* data, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i) {
+            h ^= static_cast<const unsigned char*>(data)[i];
+            h *= 1099511628211ull;
+        }
+    };
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        for (int c = 0, n = sqlite3_column_count(s); c < n; ++c) {
+            const unsigned char type = static_cast<unsigned char>(sqlite3_column_type(s, c));
+            add(&type, 1);
+            if (type == SQLITE_INTEGER) {
+                const sqlite3_int64 v = sqlite3_column_int64(s, c);
+                add(&v, sizeof v);
+            } else if (type == SQLITE_FLOAT) {
+                const double v = sqlite3_column_double(s, c);
+                add(&v, sizeof v);
+            } else if (type != SQLITE_NULL) {
+                const void* p = sqlite3_column_blob(s, c);
+                const int n2 = sqlite3_column_bytes(s, c);
+                add(&n2, sizeof n2);
+                add(p, static_cast<std::size_t>(n2));
+            }
+        }
+    }
+    const std::string error = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db);
+    sqlite3_finalize(s);
+    if (!error.empty()) throw FtfError(error);
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+    return hex;
 }
 
 std::string CacheHome() {
@@ -135,6 +207,13 @@ bool FileStamp(const std::string& file, long long& size, long long& mtime) {
     return true;
 }
 
+// Why a table lacking required columns is refused, for the notes and the opening's message.
+std::string MissingFieldsText(const std::vector<std::string>& missing) {
+    std::string out = "нет обязательных полей ";
+    for (std::size_t i = 0; i < missing.size(); ++i) out += (i ? ", " : "") + missing[i];
+    return out;
+}
+
 TableSchema StoredSchema(const StoredTableDef& def) {
     TableSchema s;
     s.name = def.view.name;
@@ -157,9 +236,11 @@ std::string SqlQuote(const std::string& identifier) {
 
 class SqliteStore::Backend_ final : public TableBackend {
 public:
-    explicit Backend_(sqlite3* db) : db_(db) {}
+    /// `readOnly`: why this store takes no write ("" when it does).
+    Backend_(sqlite3* db, std::string readOnly) : db_(db), readOnly_(std::move(readOnly)) {}
 
     void BeginTransaction() override {
+        Refuse();
         if (depth_ == 0) Run("BEGIN IMMEDIATE");
         else Run("SAVEPOINT ftf" + std::to_string(depth_));
         ++depth_;
@@ -183,6 +264,7 @@ public:
     }
 
     std::int64_t InsertRow(const TableData& table, const RowValues& row) override {
+        Refuse();
         const Prepared& p = For(table);
         sqlite3_reset(p.insert.s);
         sqlite3_clear_bindings(p.insert.s);
@@ -191,6 +273,7 @@ public:
         return sqlite3_last_insert_rowid(db_);
     }
     void UpdateRow(const TableData& table, std::int64_t key, const RowValues&, const RowValues& after) override {
+        Refuse();
         const Prepared& p = For(table);
         sqlite3_reset(p.update.s);
         sqlite3_clear_bindings(p.update.s);
@@ -201,6 +284,7 @@ public:
             throw FtfError("Запись таблицы [" + table.Name() + "] удалена другим пользователем");
     }
     void DeleteRow(const TableData& table, std::int64_t key, const RowValues&) override {
+        Refuse();
         const Prepared& p = For(table);
         sqlite3_reset(p.remove.s);
         sqlite3_bind_int64(p.remove.s, 1, key);
@@ -208,6 +292,9 @@ public:
     }
 
     void Forget() { prepared_.clear(); }
+    void Refuse() const {
+        if (!readOnly_.empty()) throw FtfError(readOnly_);
+    }
 
 private:
     struct Prepared {
@@ -259,6 +346,7 @@ private:
     }
 
     sqlite3* db_;
+    std::string readOnly_;
     int depth_ = 0;
     std::unordered_map<std::string, Prepared> prepared_;
 };
@@ -279,18 +367,39 @@ std::string SqliteStore::CacheLocationFor(const std::string& folder) {
     return CacheHome() + "/fentorn/catalog/" + hex;
 }
 
+std::string SqliteStore::DatabasePath(const std::string& folder, DbAlias alias) {
+    const bool here = alias != DbAlias::Catalog || FolderWritable(folder);
+    return (here ? folder : CacheLocationFor(folder)) + "/" + kDbName;
+}
+
+bool SqliteStore::HoldsCatalogue(const std::string& folder) {
+    const auto files = FilesByUpperName(folder);
+    if (files.count(UpperCase(kDbName))) return true;
+    for (const auto& def : AllTableDefs())
+        if (def.alias == DbAlias::Catalog && files.count(UpperCase(def.view.name))) return true;
+    return false;
+}
+
 SqliteStore::SqliteStore(const std::string& folder, DbAlias alias) : folder_(folder), alias_(alias) {
     std::error_code ec;
     if (folder.empty() || !fs::is_directory(folder, ec))
         throw FtfError("Папка базы данных " + std::string(AliasName(alias)) + " не найдена: " + folder);
-    std::string dir = folder;
-    if (alias == DbAlias::Catalog && !FolderWritable(folder)) {
-        dir = CacheLocationFor(folder);
+    const bool writable = FolderWritable(folder);
+    // A register or report list in a folder this user may not write is read where it is, and
+    // nothing is created, imported or changed there.
+    const bool readOnly = !writable && alias != DbAlias::Catalog;
+    dbPath_ = DatabasePath(folder, alias);
+    const std::string dir = fs::path(dbPath_).parent_path().string();
+    if (readOnly && !fs::exists(dbPath_, ec))
+        throw FtfError("Папка " + folder + " доступна только для чтения, а базы данных " + AliasName(alias) + " в ней нет");
+    if (dir != folder) {
         fs::create_directories(dir, ec);
         if (ec) throw FtfError("Не удалось создать папку " + dir + "\r\n(" + ec.message() + ")");
     }
-    dbPath_ = dir + "/" + kDbName;
-    if (sqlite3_open_v2(dbPath_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    const std::string name = readOnly ? ReadOnlyUri(dbPath_) : dbPath_;
+    const int flags = SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI |
+                      (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    if (sqlite3_open_v2(name.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
         std::string msg = db_ ? sqlite3_errmsg(db_) : "нет памяти";
         sqlite3_close(db_);
         db_ = nullptr;
@@ -298,12 +407,21 @@ SqliteStore::SqliteStore(const std::string& folder, DbAlias alias) : folder_(fol
     }
     try {
         sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        if (readOnly) {
+            for (const auto& def : AllTableDefs())
+                if (def.alias == alias_ && HasTable(def)) CheckColumns(def, false);
+            backend_ = std::make_unique<Backend_>(
+                db_, "Папка " + folder + " доступна только для чтения: изменения в базе данных невозможны");
+            return;
+        }
         Exec("PRAGMA journal_mode=WAL");
         Exec("PRAGMA synchronous=NORMAL");
         Exec("CREATE TABLE IF NOT EXISTS ftf_source (tbl TEXT PRIMARY KEY, file TEXT, size INTEGER, mtime INTEGER)");
+        const std::string folderDb = folder + "/" + kDbName;
+        if (alias == DbAlias::Catalog && !writable && fs::exists(folderDb, ec)) RefreshCopy(folderDb);
         for (const auto& def : AllTableDefs())
-            if (def.alias == alias_ && HasTable(def)) EnsureColumns(def);
-        backend_ = std::make_unique<Backend_>(db_);
+            if (def.alias == alias_ && HasTable(def)) CheckColumns(def, true);
+        backend_ = std::make_unique<Backend_>(db_, std::string());
         OpenImports();
     } catch (...) {
         backend_.reset();
@@ -372,16 +490,136 @@ void SqliteStore::CreateTable(const StoredTableDef& def) {
     CreateIndexes(def);
 }
 
-void SqliteStore::EnsureColumns(const StoredTableDef& def) {
-    std::set<std::string> have;
+void SqliteStore::CheckColumns(const StoredTableDef& def, bool addOptional) {
+    std::vector<std::string> have;
     {
         Stmt s(db_, "PRAGMA table_info(" + SqlQuote(def.BaseName()) + ")");
         while (sqlite3_step(s.s) == SQLITE_ROW)
-            have.insert(UpperCase(reinterpret_cast<const char*>(sqlite3_column_text(s.s, 1))));
+            have.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s.s, 1)));
     }
+    // A required column is never added here: the table would then open with blanks in it.
+    const std::vector<std::string> missing = def.view.MissingRequired(have);
+    if (!missing.empty()) {
+        importErrors_[def.BaseName()] = MissingFieldsText(missing);
+        notes_.push_back(def.view.name + ": " + MissingFieldsText(missing));
+        return;
+    }
+    if (!addOptional) return;
+    std::set<std::string> upper;
+    for (const auto& h : have) upper.insert(UpperCase(h));
     for (const auto& f : def.StoredFields())
-        if (!have.count(UpperCase(f.name)))
+        if (!upper.count(UpperCase(f.name)))
             Exec("ALTER TABLE " + SqlQuote(def.BaseName()) + " ADD COLUMN " + SqlQuote(f.name) + " " + SqlType(f.type));
+}
+
+std::string SqliteStore::OriginValue(const std::string& name) {
+    Stmt s(db_, "SELECT value FROM ftf_origin WHERE name=?");
+    sqlite3_bind_text(s.s, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(s.s) != SQLITE_ROW || sqlite3_column_type(s.s, 0) == SQLITE_NULL) return {};
+    return reinterpret_cast<const char*>(sqlite3_column_text(s.s, 0));
+}
+
+void SqliteStore::SetOriginValue(const std::string& name, const std::string& value) {
+    Stmt s(db_, value.empty() ? "DELETE FROM ftf_origin WHERE name=?1" : "INSERT OR REPLACE INTO ftf_origin (name, value) VALUES (?1, ?2)");
+    sqlite3_bind_text(s.s, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+    if (!value.empty()) sqlite3_bind_text(s.s, 2, value.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(s.s) != SQLITE_DONE) throw FtfError(sqlite3_errmsg(db_));
+}
+
+void SqliteStore::ForgetSource(const std::string& table) {
+    Stmt s(db_, "DELETE FROM main.ftf_source WHERE tbl=?");
+    sqlite3_bind_text(s.s, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(s.s) != SQLITE_DONE) throw FtfError(sqlite3_errmsg(db_));
+}
+
+void SqliteStore::CopyOriginTable(const std::string& table, bool withSources) {
+    const std::string q = SqlQuote(table);
+    Exec("DROP TABLE IF EXISTS main." + q);
+    std::vector<std::string> creates, columns;
+    {
+        Stmt s(db_, "SELECT sql FROM orig.sqlite_master WHERE tbl_name=? AND sql IS NOT NULL AND type IN ('table','index') "
+                    "ORDER BY type='index'");
+        sqlite3_bind_text(s.s, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(s.s) == SQLITE_ROW) creates.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s.s, 0)));
+    }
+    {
+        Stmt s(db_, "PRAGMA orig.table_info(" + q + ")");
+        while (sqlite3_step(s.s) == SQLITE_ROW) columns.push_back(SqlQuote(reinterpret_cast<const char*>(sqlite3_column_text(s.s, 1))));
+    }
+    std::string cols;
+    for (const auto& c : columns) cols += "," + c;
+    // The table first, then its indexes: created in this database, as the statements name no other.
+    Exec(creates.at(0));
+    Exec("INSERT INTO main." + q + " (rowid" + cols + ") SELECT rowid" + cols + " FROM orig." + q);
+    for (std::size_t i = 1; i < creates.size(); ++i) Exec(creates[i]);
+    ForgetSource(table);
+    if (withSources) {
+        Stmt take(db_, "INSERT INTO main.ftf_source (tbl, file, size, mtime) SELECT tbl, file, size, mtime FROM orig.ftf_source WHERE tbl=?");
+        sqlite3_bind_text(take.s, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(take.s) != SQLITE_DONE) throw FtfError(sqlite3_errmsg(db_));
+    }
+}
+
+void SqliteStore::RefreshCopy(const std::string& original) {
+    long long size = -1, mtime = -1, walSize = -1, walMtime = -1;
+    FileStamp(original, size, mtime);
+    FileStamp(original + "-wal", walSize, walMtime);
+    const std::string stamp = std::to_string(size) + ":" + std::to_string(mtime) + ":" + std::to_string(walSize) +
+                              ":" + std::to_string(walMtime);
+    Exec("CREATE TABLE IF NOT EXISTS ftf_origin (name TEXT PRIMARY KEY, value TEXT)");
+    if (OriginValue("stamp") == stamp) return;
+
+    {
+        Stmt attach(db_, "ATTACH ? AS orig");
+        const std::string uri = ReadOnlyUri(original);
+        sqlite3_bind_text(attach.s, 1, uri.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(attach.s) != SQLITE_DONE)
+            throw FtfError("Не удалось открыть базу данных " + original + "\r\n(" + sqlite3_errmsg(db_) + ")");
+    }
+    struct Detach {
+        sqlite3* db;
+        ~Detach() { sqlite3_exec(db, "DETACH orig", nullptr, nullptr, nullptr); }
+    } detach{db_};
+    Exec("BEGIN IMMEDIATE");
+    try {
+        // Another process of this user may have taken the same state meanwhile.
+        if (OriginValue("stamp") != stamp) {
+            std::set<std::string> there;
+            {
+                Stmt s(db_, "SELECT name FROM orig.sqlite_master WHERE type='table'");
+                while (sqlite3_step(s.s) == SQLITE_ROW) there.insert(reinterpret_cast<const char*>(sqlite3_column_text(s.s, 0)));
+            }
+            const bool sources = there.count("ftf_source") > 0;
+            std::string taken;
+            for (const auto& def : AllTableDefs()) {
+                if (def.alias != DbAlias::Catalog) continue;
+                const std::string t = def.BaseName();
+                const std::string key = "table:" + t;
+                if (!there.count(t)) {
+                    // Gone from the folder's database: a table taken from it goes too.
+                    if (!OriginValue(key).empty()) {
+                        Exec("DROP TABLE IF EXISTS main." + SqlQuote(t));
+                        ForgetSource(t);
+                        SetOriginValue(key, {});
+                    }
+                    continue;
+                }
+                const std::string digest = TableDigest(db_, "orig", t);
+                if (digest == OriginValue(key) && HasTable(def)) continue;  // unchanged: this workstation's edits stay
+                CopyOriginTable(t, sources);
+                SetOriginValue(key, digest);
+                taken += (taken.empty() ? "" : ", ") + def.view.name;
+            }
+            SetOriginValue("stamp", stamp);
+            if (!taken.empty())
+                notes_.push_back("Папка каталога " + folder_ + " доступна только для чтения; из её базы в " + dbPath_ +
+                                 " взяты таблицы " + taken);
+        }
+        Exec("COMMIT");
+    } catch (...) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
 }
 
 void SqliteStore::RecordSource(const StoredTableDef& def, const std::string& file, long long size, long long mtime) {
@@ -405,8 +643,17 @@ void SqliteStore::ImportParadoxFile(const StoredTableDef& def, const std::string
     for (std::size_t c = 0; c < stored.size(); ++c)
         for (std::size_t k = 0; k < px.fields.size(); ++k)
             if (SameFieldName(px.fields[k].name, stored[c].name)) { from[c] = static_cast<int>(k); break; }
+    std::vector<std::string> present;
+    for (const auto& f : px.fields) present.push_back(f.name);
+    // Another program's table under a catalogue name is refused; the store keeps what it held.
+    const std::vector<std::string> missing = def.view.MissingRequired(present);
+    if (!missing.empty()) throw FtfError(MissingFieldsText(missing));
     const std::string tname = def.view.name;
     for (const auto& n : px.notes) notes_.push_back(tname + ": " + n);
+    std::string blank;  // the view's optional columns the file does not have
+    for (std::size_t c = 0; c < stored.size(); ++c)
+        if (from[c] < 0 && def.view.FindField(stored[c].name) >= 0) blank += (blank.empty() ? "" : ", ") + stored[c].name;
+    if (!blank.empty()) notes_.push_back(tname + ": нет полей " + blank + "; их значения пусты");
 
     TableData converter(StoredSchema(def));  // converts the file's values to the field types
     Backend_& tx = *backend_;
@@ -473,6 +720,14 @@ int SqliteStore::ImportParadoxDir(const std::string& paradoxDir, bool onlyChange
         }
     }
     return imported;
+}
+
+std::vector<std::string> SqliteStore::AbsentParadoxTables(const std::string& paradoxDir) const {
+    const auto files = FilesByUpperName(paradoxDir);
+    std::vector<std::string> out;
+    for (const auto& def : AllTableDefs())
+        if (def.alias == alias_ && !files.count(UpperCase(def.view.name))) out.push_back(def.view.name);
+    return out;
 }
 
 void SqliteStore::OpenImports() {
@@ -543,18 +798,48 @@ void SqliteStore::EmptyTable(const StoredTableDef& def) {
 
 TableBackend& SqliteStore::Backend() { return *backend_; }
 
+void SqliteStore::CheckLoadedRows(const StoredTableDef& def, const std::string& file,
+                                  const std::vector<std::pair<std::int64_t, int>>& statementEnds) {
+    const std::vector<FieldDef> stored = def.StoredFields();
+    TableData converter(StoredSchema(def));
+    std::string cols = "rowid";
+    for (const auto& f : stored) cols += "," + SqlQuote(f.name);
+    Stmt s(db_, "SELECT " + cols + " FROM " + SqlQuote(def.BaseName()) + " ORDER BY rowid");
+    while (sqlite3_step(s.s) == SQLITE_ROW) {
+        const std::int64_t rowid = sqlite3_column_int64(s.s, 0);
+        for (std::size_t c = 0; c < stored.size(); ++c) {
+            const Value v = ColumnValue(s.s, static_cast<int>(c) + 1);
+            std::string error;
+            try {
+                converter.Coerce(static_cast<int>(c), v, false);
+                // The opening would cut a fraction off silently; a loaded catalogue holds whole numbers there.
+                if (IsIntegerType(stored[c].type) && v.kind() == Value::Kind::Real && v.AsReal() != std::floor(v.AsReal()))
+                    error = "Значение «" + v.AsText() + "» не является целым числом для поля [" + stored[c].name +
+                            "] таблицы [" + def.view.name + "]";
+            } catch (const FtfError& e) {
+                error = e.what();
+            }
+            if (error.empty()) continue;
+            // The statement that inserted the row: the first whose last row is at or after it.
+            auto at = std::lower_bound(statementEnds.begin(), statementEnds.end(), std::make_pair(rowid, 0));
+            const std::string number = at == statementEnds.end() ? "?" : std::to_string(at->second);
+            throw FtfError("Оператор " + number + " файла " + file + " (" + def.BaseName() + "): " + error);
+        }
+    }
+}
+
 long SqliteStore::LoadSqlFile(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw FtfError("Файл не найден: " + file);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    const std::string text = ss.str();
+    // One buffer, the statements prepared in place over it. A whole catalogue as SQL is far
+    // larger than a document, hence the higher bound.
+    const std::string text = ReadWholeFile(file, std::size_t{2} << 30);
 
     BackendTransaction tx(backend_.get());
     for (const auto& def : AllTableDefs())
         if (def.alias == DbAlias::Catalog) CreateTable(def);
     backend_->Forget();
     std::set<std::string> emptied;
+    // Per table, the last row id each statement inserted, with the statement's number.
+    std::map<std::string, std::vector<std::pair<std::int64_t, int>>> statementEnds;
     long rows = 0;
     int number = 0;
     const char* p = text.c_str();
@@ -596,7 +881,9 @@ long SqliteStore::LoadSqlFile(const std::string& file) {
             head = def->BaseName();
             start = q;
         }
-        if (sqlite3_prepare_v2(db_, start, static_cast<int>(end - start), &raw, &tail) != SQLITE_OK)
+        // The text is prepared in place up to its terminating NUL: a length short of the NUL
+        // makes SQLite copy the whole rest of the file for every statement.
+        if (sqlite3_prepare_v2(db_, start, -1, &raw, &tail) != SQLITE_OK)
             throw FtfError("Оператор " + std::to_string(number) + " файла " + file + ": " + sqlite3_errmsg(db_));
         Stmt s;
         s.s = raw;
@@ -605,8 +892,14 @@ long SqliteStore::LoadSqlFile(const std::string& file) {
         int rc = sqlite3_step(raw);
         if (rc != SQLITE_DONE)
             throw FtfError("Оператор " + std::to_string(number) + " файла " + file + " (" + head + "): " + sqlite3_errmsg(db_));
-        rows += sqlite3_changes(db_);
+        const int changed = sqlite3_changes(db_);
+        if (changed > 0) statementEnds[head].emplace_back(sqlite3_last_insert_rowid(db_), number);
+        rows += changed;
     }
+    // Checked against the fields' types and ranges once every row is in: a value the catalogue
+    // would refuse when it opens (text in a number field, 1e999, a small integer out of range)
+    // refuses the whole load instead.
+    for (const auto& t : emptied) CheckLoadedRows(*FindTableDef(t), file, statementEnds[t]);
     for (const auto& t : emptied) RecordSource(*FindTableDef(t), "sql:" + file, -1, -1);
     tx.Commit();
     return rows;

@@ -8,8 +8,17 @@
 // differs (size or modification time) from the one last imported; a register or report folder
 // imports its OrderLst.DB / Report.db once, when its store has no such table yet, and otherwise
 // starts with an empty one. A catalogue folder that cannot be written keeps its database in
-// $XDG_CACHE_HOME/fentorn/catalog/<hash of the folder's path>/.
+// $XDG_CACHE_HOME/fentorn/catalog/<hash of the folder's path>/. When that folder holds a
+// catalogue database itself, the cache is a copy of it: a table is taken again whenever its rows
+// there changed since it was last taken (told by a digest kept in ftf_origin), and the other
+// tables keep this workstation's edits (currency rates, price groups), as a table keeps them
+// until its supplier file changes. A register or report folder that cannot be written is read
+// where it is; the store then refuses every write with a message.
+//
+// "Cannot be written" is read from the folder's mode as well as asked of the system: root
+// passes every access check, but a folder without write permission is meant to stay as it is.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -45,6 +54,9 @@ public:
     /// left alone. Returns the number of tables imported; failures are noted and remembered per
     /// table (ImportError).
     int ImportParadoxDir(const std::string& paradoxDir, bool onlyChanged);
+    /// The tables of this store's alias that have no Paradox file in `paradoxDir` (names
+    /// compared without case), in opening order.
+    std::vector<std::string> AbsentParadoxTables(const std::string& paradoxDir) const;
     /// Imports one Paradox file as table `def`, replacing its rows. Throws FtfError.
     void ImportParadoxFile(const StoredTableDef& def, const std::string& file);
     /// The reason the last import of a table failed ("" when it did not).
@@ -53,8 +65,10 @@ public:
     /// Runs a file of INSERT statements (UTF-8; `INSERT INTO "FrnArt" ("ID",...) VALUES (...);`)
     /// in one transaction: every catalogue table is created when missing, and each table the
     /// file inserts into is emptied before its first row. Any other kind of statement, an
-    /// unknown table or a failing statement rolls everything back and throws FtfError naming
-    /// the statement. Returns the number of rows inserted.
+    /// unknown table, a failing statement or a value its field refuses (checked as the opening
+    /// checks it; a fraction in a whole-number field too) rolls everything back and throws
+    /// FtfError naming the statement. The file must be a regular file (ReadWholeFile). Returns the
+    /// number of rows inserted.
     long LoadSqlFile(const std::string& file);
 
     /// Creates the table (empty) when the store does not hold it yet.
@@ -65,13 +79,34 @@ public:
 
     /// Where the database of a catalogue folder lives when the folder cannot be written.
     static std::string CacheLocationFor(const std::string& folder);
+    /// The database file of the store of `folder`: in the folder, or in the cache location when
+    /// a catalogue folder cannot be written. Nothing is created.
+    static std::string DatabasePath(const std::string& folder, DbAlias alias);
+    /// True when `folder` holds a catalogue: a catalogue database or a supplier's Paradox table
+    /// of the catalogue. Nothing is created.
+    static bool HoldsCatalogue(const std::string& folder);
 
 private:
     class Backend_;
     void Exec(const std::string& sql);
-    void EnsureColumns(const StoredTableDef& def);
+    /// Refuses a stored table that lacks a required column (remembered as its import error) and
+    /// adds the optional columns it lacks.
+    void CheckColumns(const StoredTableDef& def, bool addOptional);
+    /// Brings the copy of a read-only catalogue folder's database up to date: each table that
+    /// changed there since it was last taken replaces the copy's (see the file's comment).
+    void RefreshCopy(const std::string& original);
+    /// Replaces the table of this database with the attached original's ("orig").
+    void CopyOriginTable(const std::string& table, bool withSources);
+    /// Drops the record of the file the table was last imported from.
+    void ForgetSource(const std::string& table);
+    std::string OriginValue(const std::string& name);
+    void SetOriginValue(const std::string& name, const std::string& value);
     void CreateTableSql(const StoredTableDef& def);
     void CreateIndexes(const StoredTableDef& def);
+    /// Throws FtfError naming the statement of the first stored row of `def` whose value its
+    /// field refuses; `statementEnds` holds each statement's last row id and number.
+    void CheckLoadedRows(const StoredTableDef& def, const std::string& file,
+                         const std::vector<std::pair<std::int64_t, int>>& statementEnds);
     void RecordSource(const StoredTableDef& def, const std::string& file, long long size, long long mtime);
     void OpenImports();
 

@@ -1,6 +1,6 @@
 // ftf calc: the fittings calculation of one position from the command line.
 //
-//   ftf calc [--config NAME | --catalog DIR [--server DIR]] [--json] [FILE]
+//   ftf calc [--config NAME | --catalog DIR [--server DIR]] [--json] [FILE | -]
 //
 // The position comes as JSON (FILE or standard input). It becomes a position of a new order of
 // the configuration (the order's members given in "order" applied), its contours are built from
@@ -17,6 +17,7 @@
 #include "cli/CliJson.h"
 #include "cli/CliOrderJson.h"
 #include "cli/CliSession.h"
+#include "cli/CliText.h"
 #include "cli/Command.h"
 #include "common/Error.h"
 #include "documents/Order.h"
@@ -26,8 +27,8 @@ namespace ftf::cli {
 namespace {
 
 const char kUsage[] =
-    "Использование: ftf calc [--config ИМЯ | --catalog ПАПКА [--server ПАПКА]] [--json] [ФАЙЛ]\n"
-    "Рассчитывает фурнитуру позиции, описанной в ФАЙЛЕ JSON (или на стандартном входе):\n"
+    "Использование: ftf calc [--config ИМЯ | --catalog ПАПКА [--server ПАПКА]] [--json] [ФАЙЛ | -]\n"
+    "Рассчитывает фурнитуру позиции, описанной в ФАЙЛЕ JSON (без него или «-» — на стандартном входе):\n"
     "  {\"order\": {поля заказа: \"InnerProfColor\", \"OuterProfColor\", \"CurrencyId\", \"PriceGroupNo\", ...},\n"
     "   \"position\": {\"figure\": {\"B\", \"H\", \"figure\", \"X\", \"Y\", \"R\"}, \"PosNo\", \"PosName\",\n"
     "                \"Quantity\", \"ObjectType\", \"FurnSys\", \"ProfSys\", \"Color\", \"FalzType\",\n"
@@ -49,29 +50,24 @@ struct Options {
 };
 
 Options ParseOptions(const std::vector<std::string>& args) {
+    const ParsedArgs p = ParseArgs(args, SessionOptionDefs() + std::vector<OptionDef>{Flag("--json")}, "calc");
+    if (p.positional.size() > 1) throw FtfError("лишний параметр «" + Excerpt(p.positional[1]) + "»");
     Options o;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--json") {
-            o.asJson = true;
-        } else if (TakeSessionOption(args, i, o.session)) {
-        } else if (a.rfind("--", 0) == 0) {
-            throw FtfError("Неизвестный параметр " + a);
-        } else if (o.file) {
-            throw FtfError("Лишний параметр " + a);
-        } else {
-            o.file = a;
-        }
-    }
+    o.session = SessionFrom(p);
+    o.asJson = p.Has("--json");
+    // "-", as for the order's description, is standard input.
+    if (!p.positional.empty() && p.positional[0] != "-") o.file = p.positional[0];
     return o;
 }
 
 int Calculate(Options& o, std::ostream& out) {
+    static const MemberRule kRules[] = {
+        {"order", MemberKind::Object}, {"position", MemberKind::Object}, {"debug", MemberKind::Boolean}};
     const json input = ParseJsonObject(ReadInputText(o.file));
-    CheckMembers(input, {"order", "position", "debug"}, "во входных данных");
-    Take(input, "debug", o.session.debug);
-    const json& orderIn = MemberObject(input, "order");
-    const json& posIn = MemberObject(input, "position");
+    const Members in(input, kRules, "во входных данных");
+    in.Take("debug", o.session.debug);
+    const json& orderIn = in.Object("order");
+    const json& posIn = in.Object("position");
 
     CliSession session(o.session);
     TftfOrder order;
@@ -92,12 +88,11 @@ int Calculate(Options& o, std::ostream& out) {
 }
 
 int Run(const std::vector<std::string>& args) {
-    for (const std::string& a : args)
-        if (a == "--help" || a == "-h") {
-            std::fputs(kUsage, stdout);
-            std::fputs(kSessionOptionsHelp, stdout);
-            return 0;
-        }
+    if (AsksForHelp(args)) {
+        std::fputs(kUsage, stdout);
+        std::fputs(kSessionOptionsHelp, stdout);
+        return 0;
+    }
     bool asJson = false;
     for (const std::string& a : args) asJson = asJson || a == "--json";
     std::ostringstream result;
@@ -109,10 +104,10 @@ int Run(const std::vector<std::string>& args) {
         return rc;
     } catch (const std::exception& e) {
         if (asJson) {
-            std::cout << "{\"error\": " << JsonString(e.what()) << "}\n";
+            std::cout << "{\"error\": " << JsonString(Readable(e.what())) << "}\n";
             std::cout.flush();
         } else {
-            std::fprintf(stderr, "%s\n", e.what());
+            std::fprintf(stderr, "%s\n", OneLine(e.what()).c_str());
         }
         return 1;
     }

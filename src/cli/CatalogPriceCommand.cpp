@@ -17,9 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "cli/CliArgs.h"
 #include "cli/CliText.h"
 #include "catalogue/Lookups.h"
 #include "cli/CliCatalog.h"
+#include "cli/CliSession.h"
 #include "catalogue/Tdm.h"
 #include "cli/Command.h"
 #include "common/Error.h"
@@ -28,13 +30,15 @@ namespace ftf::cli {
 namespace {
 
 const char kHelp[] =
-    "Использование: ftf catalog price АРТИКУЛ [--catalog ПАПКА | --config ИМЯ] --currency N\n"
+    "Использование: ftf catalog price АРТИКУЛ [--catalog ПАПКА [--server ПАПКА] | --config ИМЯ]\n"
+    "                                 --currency N\n"
     "Цена артикула каталога в рабочей валюте N: цена по каталогу, пересчитанная по текущим\n"
     "курсам таблицы валют, с поправкой ценовой группы артикула (Reduce_1).\n"
     "Выводит сумму с четырьмя знаками после «.».\n"
     "\n"
     "Параметры (значение следует за параметром или после «=»):\n"
     "  --catalog ПАПКА   папка каталога (таблицы Paradox или база каталога)\n"
+    "  --server ПАПКА    папка сервера (вместе с --catalog)\n"
     "  --config ИМЯ      конфигурация, чья папка каталога берётся без --catalog\n"
     "                    (по умолчанию — конфигурация по умолчанию, иначе «Демо»)\n"
     "  --currency N      код рабочей валюты (Currency.ID)\n"
@@ -47,46 +51,31 @@ std::int32_t ParseCurrency(const std::string& value) {
     const bool plain = !value.empty() && (value[0] == '-' || (value[0] >= '0' && value[0] <= '9'));
     const long v = plain ? std::strtol(value.c_str(), &end, 10) : 0;
     if (!plain || *end != '\0' || errno == ERANGE || v < INT32_MIN || v > INT32_MAX)
-        throw FtfError("параметр --currency: ожидается целый код валюты, получено «" + value + "»");
+        throw FtfError("параметр --currency: ожидается целый код валюты, получено «" + Excerpt(value) + "»");
     return static_cast<std::int32_t>(v);
 }
 
 int RunPrice(const std::vector<std::string>& args) {
-    std::optional<std::string> article, catalog, config, currency;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h") {
-            std::fputs(kHelp, stdout);
-            return 0;
-        }
-        if (arg.rfind("--", 0) == 0) {
-            const std::size_t eq = arg.find('=');
-            const std::string name = arg.substr(0, eq);
-            std::optional<std::string>* slot = name == "--catalog"    ? &catalog
-                                              : name == "--config"   ? &config
-                                              : name == "--currency" ? &currency
-                                                                     : nullptr;
-            if (!slot) throw FtfError("неизвестный параметр «" + name + "»; см. ftf catalog price --help");
-            if (*slot) throw FtfError("параметр " + name + " задан дважды");
-            if (eq != std::string::npos) {
-                *slot = arg.substr(eq + 1);
-            } else {
-                if (i + 1 >= args.size()) throw FtfError("у параметра " + name + " нет значения");
-                *slot = args[++i];
-            }
-            continue;
-        }
-        if (article) throw FtfError("лишний аргумент «" + arg + "»: артикул уже задан («" + *article + "»)");
-        article = arg;
+    if (AsksForHelp(args)) {
+        std::fputs(kHelp, stdout);
+        return 0;
     }
-    if (!article) throw FtfError("не задан артикул; см. ftf catalog price --help");
-    const std::string folder = CliCatalogueFolder(catalog.value_or(""), config.value_or(""));
+    const ParsedArgs a =
+        ParseArgs(args, SessionOptionDefs() + std::vector<OptionDef>{{"--currency"}}, "catalog price");
+    if (a.positional.empty()) throw FtfError("не задан артикул; см. ftf catalog price --help");
+    if (a.positional.size() > 1)
+        throw FtfError("лишний аргумент «" + Excerpt(a.positional[1]) + "»: артикул уже задан («" +
+                       Excerpt(a.positional[0]) + "»)");
+    const std::string& article = a.positional[0];
+    const std::string folder = CliCatalogueFolder(SessionFrom(a));
+    const std::optional<std::string> currency = a.Value("--currency");
     if (!currency) throw FtfError("не задан параметр --currency; см. ftf catalog price --help");
     const std::int32_t workingId = ParseCurrency(*currency);
 
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec))
-        throw FtfError("папка каталога «" + folder + "» не найдена");
+        throw FtfError("папка каталога «" + Excerpt(folder) + "» не найдена");
+    CheckCatalogueFolder(folder);
 
     TDM dm;
     dm.DB_Catalog.Params = {"PATH=" + folder, "DEFAULT DRIVER=PARADOX", "ENABLE BCD=TRUE"};
@@ -97,7 +86,7 @@ int RunPrice(const std::vector<std::string>& args) {
 
     TftfCurrencyList rates;
     LoadCurrencyRates(dm, &rates);
-    const Money price = GetArticlePrice(dm, *article, false, WorkingCurrency{&rates, workingId});
+    const Money price = GetArticlePrice(dm, article, false, WorkingCurrency{&rates, workingId});
     std::printf("%s\n", price.ToFixed4().c_str());
     return std::fflush(stdout) == 0 ? 0 : 1;
 }

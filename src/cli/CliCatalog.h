@@ -11,18 +11,25 @@ class Store;
 
 namespace ftf::cli {
 
+struct SessionOptions;
+
 /// Writes the store's notes (tables imported, skipped ...) to standard error.
 void PrintStoreNotes(const Store* store);
 
-/// The catalogue folder a command works on: `catalogDir` when given, else the catalogue folder of
-/// the configuration `configName` (DefaultCliConfig() when empty). Throws FtfError when the
-/// configuration is not installed.
-std::string CliCatalogueFolder(const std::string& catalogDir, const std::string& configName);
+/// The catalogue folder a command works on, from the session's options (SessionPaths). Throws
+/// FtfError when none is known or the configuration is not installed.
+std::string CliCatalogueFolder(const SessionOptions& options);
 
-/// Opens the catalogue of `catalogDir`, or, when it is empty, the catalogue folder of the
-/// configuration `configName` (DefaultCliConfig() when that is empty too) of the per-user
-/// registry store. Returns the number of datasets that failed to open (each reported already).
-/// Throws FtfError when the configuration is not installed.
-int OpenCliCatalogue(TDM& dm, const std::string& catalogDir, const std::string& configName = {});
+/// Throws FtfError when `folder` is a folder that holds no catalogue (opening a store there
+/// would create a database in it).
+void CheckCatalogueFolder(const std::string& folder);
+
+/// Opens the catalogue of `folder`, printing the store's notes. Returns the number of datasets
+/// that failed to open (each reported already). Throws FtfError when the folder holds no
+/// catalogue (no database is created there) or its database cannot be opened.
+int OpenCatalogueFolder(TDM& dm, const std::string& folder);
+
+/// OpenCatalogueFolder on CliCatalogueFolder(options).
+int OpenCliCatalogue(TDM& dm, const SessionOptions& options);
 
 }  // namespace ftf::cli

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,32 +26,70 @@ using nlohmann::json;
 /// The whole text of the file (a regular file only), or of standard input when no file is given,
 /// each up to kMaxInputBytes. Throws FtfError.
 std::string ReadInputText(const std::optional<std::string>& file);
-/// The parsed text; it must be an object. Throws FtfError.
+/// The parsed text; it must be UTF-8 and an object. Throws FtfError.
 json ParseJsonObject(const std::string& text);
 
-/// The member `name` of `o` converted to T into `target`; a missing or null member leaves the
-/// target as it is. Returns true when it was there. A member of the wrong type throws FtfError
-/// naming it.
-template <typename T>
-bool Take(const json& o, const char* name, T& target) {
-    auto it = o.find(name);
-    if (it == o.end() || it->is_null()) return false;
-    try {
-        target = it->get<T>();
-    } catch (const json::exception&) {
-        throw FtfError(std::string("Неверное значение поля «") + name + "» во входных данных");
-    }
-    return true;
-}
-/// A date member "dd.mm.yyyy" (`withTime`: optionally followed by " hh:mm:ss").
-bool TakeDate(const json& o, const char* name, OleDate& target, bool withTime);
-/// A list of texts, or one text split at its line breaks.
-bool TakeLines(const json& o, const char* name, std::vector<std::string>& target);
-/// The object member `name`; an empty object when missing or null. Throws when it is no object.
-const json& MemberObject(const json& parent, const char* name);
-/// Throws FtfError naming the first member of `o` that is not in `known`; `where` says whose
-/// member it is ("позиции 2").
-void CheckMembers(const json& o, std::initializer_list<std::string_view> known, const std::string& where);
+// --- description members -------------------------------------------------------------------
+//
+// Every object of a description has one table of member rules: its members' names, what each
+// may hold and the range of its field. A Members view checks the whole object against its table
+// when it is made, before anything is taken from it, so a value is refused with the member named
+// instead of being coerced (a quantity of 4294967296 read as 0, a negative width as positive).
+
+/// What a member may hold.
+enum class MemberKind {
+    Text,        ///< a one-line text: UTF-8, no NUL, no line break, at most `maxChars` characters
+    Notes,       ///< lines of text: a list of one-line texts, or one text split at its line breaks
+    TextList,    ///< a list of one-line texts (complect codes), each at most `maxChars` characters
+    Properties,  ///< a list of chosen property values "P=ID": a complect part 0..6 and a whole ID
+    Integer,     ///< a whole number (a JSON integer) from `min` to `max`
+    Real,        ///< a number from `min` (excluded when `aboveMin`) to `max`
+    Boolean,     ///< true or false
+    Date,        ///< a text "dd.mm.yyyy"
+    DateTime,    ///< a text "dd.mm.yyyy", optionally followed by " hh:mm:ss"
+    Object,      ///< a JSON object, checked by a table of its own
+    List,        ///< a JSON array, whose elements the reader checks
+};
+
+/// One row of a member table.
+struct MemberRule {
+    std::string_view name;
+    MemberKind kind;
+    double min = 0;            ///< Integer, Real: the smallest value
+    double max = 0;            ///< Integer, Real: the largest value
+    bool aboveMin = false;     ///< Real: `min` itself is refused (sizes above zero)
+    std::size_t maxChars = 0;  ///< Text, TextList: characters at most; 0: any length
+};
+
+/// The members of one description object, checked against their table. Taking a member whose
+/// row has another kind (or that has no row) is a mistake of the reader: std::logic_error.
+class Members {
+public:
+    /// Throws FtfError "Неизвестное поле «X» `where`" for a member the table does not list and
+    /// "Неверное значение поля «X» `where`: <what it must be>" for a value that breaks its rule
+    /// ("Неверная дата в поле «X»..." for a date). A null member counts as missing.
+    Members(const json& object, std::span<const MemberRule> rules, std::string where);
+
+    /// The value into `target`; false, and the target as it was, when the member is missing.
+    bool Take(std::string_view name, std::string& target) const;
+    bool Take(std::string_view name, std::vector<std::string>& target) const;
+    bool Take(std::string_view name, std::int32_t& target) const;
+    bool Take(std::string_view name, std::uint8_t& target) const;
+    bool Take(std::string_view name, float& target) const;
+    bool Take(std::string_view name, bool& target) const;
+    bool TakeDate(std::string_view name, OleDate& target) const;
+    /// An Object member; an empty object when missing.
+    const json& Object(std::string_view name) const;
+    /// A List member; nullptr when missing.
+    const json* List(std::string_view name) const;
+
+private:
+    const MemberRule& Rule(std::string_view name, std::initializer_list<MemberKind> kinds) const;
+    const json* Value(std::string_view name) const;
+
+    const json& object_;
+    std::span<const MemberRule> rules_;
+};
 
 // --- output --------------------------------------------------------------------------------------
 

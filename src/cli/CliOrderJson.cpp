@@ -2,7 +2,10 @@
 
 #include <cstdio>
 #include <ostream>
+#include <stdexcept>
+#include <vector>
 
+#include "catalogue/CatalogSchema.h"
 #include "common/NumberFormat.h"
 #include "documents/Order.h"
 #include "model/Construction.h"
@@ -15,32 +18,151 @@ namespace {
 std::string DateText(OleDate d) { return FormatDatePattern("dd.mm.yyyy", d); }
 std::string DateTimeText(OleDate d) { return FormatDatePattern("dd.mm.yyyy hh:nn:ss", d); }
 
-template <typename Int>
-void TakeSmall(const json& o, const char* name, Int& target) {
-    std::int32_t v = target;
-    if (Take(o, name, v)) target = static_cast<Int>(v);
+// --- the member tables of a description ------------------------------------------------------
+
+// The largest size in millimetres a description may give: a hundred metres, beyond any window and
+// well inside the model's 32-bit count of tenths of a millimetre.
+constexpr double kMaxMm = 100000;
+constexpr double kIntegerMax = 2147483647;  // catalogue codes in Integer columns
+constexpr double kSmallIntMax = 32767;      // catalogue codes in SmallInt columns
+
+// The width of a catalogue or register column: a code or text longer than its column can match
+// no row and cannot be stored in one.
+std::size_t ColumnWidth(std::string_view table, std::string_view field) {
+    const TableSchema* schema = FindSchema(table);
+    const int at = schema ? schema->FindField(field) : -1;
+    if (at < 0) throw std::logic_error("no column " + std::string(field) + " in " + std::string(table));
+    return static_cast<std::size_t>(schema->fields[static_cast<std::size_t>(at)].size);
+}
+
+MemberRule Text(std::string_view name, std::size_t maxChars = 0) {
+    return {name, MemberKind::Text, 0, 0, false, maxChars};
+}
+// A complect code, as FrnComp.DB holds it.
+MemberRule Complect(std::string_view name) { return Text(name, ColumnWidth("FrnComp.DB", "ID")); }
+// A catalogue code held as a number; codes are never negative.
+MemberRule Code(std::string_view name, double max = kIntegerMax) { return {name, MemberKind::Integer, 0, max}; }
+MemberRule Real(std::string_view name, double min, double max, bool aboveMin = false) {
+    return {name, MemberKind::Real, min, max, aboveMin};
+}
+MemberRule Of(std::string_view name, MemberKind kind) { return {name, kind}; }
+
+// The technical values that an order gives its new positions and a position may set for itself.
+void AddTechnicalRules(std::vector<MemberRule>& rules) {
+    rules.insert(rules.end(), {Text("ProfSys", ColumnWidth("SysProf.DB", "SchlSysID")),
+                               Text("FurnSys", ColumnWidth("SysList.DB", "ID")), Code("FalzType"), Code("Dornmass"),
+                               Code("StulpType"), Code("OpenType")});
+}
+
+std::vector<MemberRule> OrderRules(bool withPositions) {
+    std::vector<MemberRule> rules = {
+        // The requisites that the register keeps, within its columns; the mark as the dialog takes it.
+        Text("OrderNo", ColumnWidth("OrderLst.DB", "No")),
+        Text("AltOrderNo"),
+        Text("Customer", ColumnWidth("OrderLst.DB", "Customer")),
+        Text("ObjectName", ColumnWidth("OrderLst.DB", "Object")),
+        Text("Address", ColumnWidth("OrderLst.DB", "Address")),
+        Text("Phones", ColumnWidth("OrderLst.DB", "Phone")),
+        Text("Remark", 15),
+        Of("RegDate", MemberKind::Date),
+        Of("RegDateSet", MemberKind::Boolean),
+        Of("TimeStamp1", MemberKind::DateTime),
+        Of("TimeStamp2", MemberKind::DateTime),
+        Text("InnerProfColor", ColumnWidth("COLORSET.DB", "Color")),
+        Text("OuterProfColor", ColumnWidth("COLORSET.DB", "Color")),
+        Text("FurnColor", ColumnWidth("SysColor.db", "ID")),
+        Complect("Handle"),
+        Code("Material"),
+        Code("PriceGroupNo", kSmallIntMax),
+        Real("NDSTax", 0, 100),
+        Of("GetTotalNDS", MemberKind::Boolean),
+        Of("ShowIncludeNDS", MemberKind::Boolean),
+        Code("CurrencyId", kSmallIntMax),
+        Of("CurrencyRates", MemberKind::List),
+        Of("Notes", MemberKind::Notes),
+    };
+    AddTechnicalRules(rules);
+    if (withPositions) rules.push_back(Of("positions", MemberKind::List));
+    return rules;
+}
+
+const std::vector<MemberRule>& RateRules() {
+    // A rate as the rate editor takes it: above zero, at most eight digits before the point.
+    static const std::vector<MemberRule> rules = {Code("CurrencyCode", kSmallIntMax),
+                                                  Real("Rate", 0, 99999999.9999, true)};
+    return rules;
+}
+
+const std::vector<MemberRule>& PositionRules() {
+    static const std::vector<MemberRule> rules = [] {
+        std::vector<MemberRule> r = {
+            Of("figure", MemberKind::Object),
+            Text("PosNo"),
+            Text("PosName"),
+            {"Quantity", MemberKind::Integer, 1, 2147483647},
+            Of("Checked", MemberKind::Boolean),
+            {"ObjectType", MemberKind::Integer, 0, 1},  // window or door with threshold
+            Text("Color", ColumnWidth("SysColor.db", "ID")),
+            Real("ProfileWidth", 0, kMaxMm),
+            Real("ProfileThickness", 0, kMaxMm),
+            Of("Notes", MemberKind::Notes),
+            Of("sash1", MemberKind::Object),
+            Of("sash2", MemberKind::Object),
+        };
+        AddTechnicalRules(r);
+        return r;
+    }();
+    return rules;
+}
+
+const std::vector<MemberRule>& FigureRules() {
+    static const std::vector<MemberRule> rules = {
+        Real("B", 0, kMaxMm, true),
+        Real("H", 0, kMaxMm, true),
+        {"figure", MemberKind::Integer, 0, 7},  // the eight outlines of the position dialog
+        Real("X", 0, kMaxMm),
+        Real("Y", 0, kMaxMm),
+        Real("R", 0, kMaxMm),
+    };
+    return rules;
+}
+
+const std::vector<MemberRule>& SashRules() {
+    static const std::vector<MemberRule> rules = {
+        Complect("Complect"),
+        Complect("Hinge"),
+        Complect("HandleId"),
+        Complect("Lock"),
+        Complect("Cylinder"),
+        Complect("Drive"),
+        Complect("Latch"),
+        {"HandleHeight", MemberKind::Integer, 0, kMaxMm},
+        Of("UserHandleHeight", MemberKind::Boolean),
+        Code("Dornmass"),
+        Of("Properties", MemberKind::Properties),
+        {"ExtraComplects", MemberKind::TextList, 0, 0, false, ColumnWidth("FrnComp.DB", "ID")},
+    };
+    return rules;
 }
 
 TSashBuffer ReadSash(const json& s, std::int32_t positionDornmass, const std::string& handle,
                      const std::string& where) {
-    CheckMembers(s, {"Complect", "Hinge", "HandleId", "Lock", "Cylinder", "Drive", "Latch", "HandleHeight",
-                     "UserHandleHeight", "Dornmass", "Properties", "ExtraComplects"},
-                 where);
+    const Members in(s, SashRules(), where);
     TSashBuffer b;
     b.Dornmass = positionDornmass;
     b.Handle = handle;
-    Take(s, "Complect", b.Complect);
-    Take(s, "Hinge", b.Hinge);
-    Take(s, "HandleId", b.Handle);
-    Take(s, "Lock", b.Lock);
-    Take(s, "Cylinder", b.Cylinder);
-    Take(s, "Drive", b.Drive);
-    Take(s, "Latch", b.Latch);
-    Take(s, "HandleHeight", b.HandleHeight);
-    Take(s, "UserHandleHeight", b.UserHandleHeight);
-    Take(s, "Dornmass", b.Dornmass);
-    Take(s, "Properties", b.Properties);
-    Take(s, "ExtraComplects", b.ExtraComplects);
+    in.Take("Complect", b.Complect);
+    in.Take("Hinge", b.Hinge);
+    in.Take("HandleId", b.Handle);
+    in.Take("Lock", b.Lock);
+    in.Take("Cylinder", b.Cylinder);
+    in.Take("Drive", b.Drive);
+    in.Take("Latch", b.Latch);
+    in.Take("HandleHeight", b.HandleHeight);
+    in.Take("UserHandleHeight", b.UserHandleHeight);
+    in.Take("Dornmass", b.Dornmass);
+    in.Take("Properties", b.Properties);
+    in.Take("ExtraComplects", b.ExtraComplects);
     return b;
 }
 
@@ -109,65 +231,56 @@ std::string SashJson(const TftfFlugel& s) {
 
 }  // namespace
 
-void ApplyOrderMembers(TftfOrder& order, const json& in, bool allowPositions) {
-    CheckMembers(in, {"OrderNo", "AltOrderNo", "Customer", "ObjectName", "Address", "Phones", "Remark",
-                      "RegDate", "RegDateSet", "TimeStamp1", "TimeStamp2", "ProfSys", "InnerProfColor",
-                      "OuterProfColor", "FurnSys", "FurnColor", "Handle", "Material", "FalzType", "Dornmass",
-                      "StulpType", "OpenType", "PriceGroupNo", "NDSTax", "GetTotalNDS", "ShowIncludeNDS",
-                      "CurrencyId", "CurrencyRates", "Notes", allowPositions ? "positions" : "OrderNo"},
-                 "заказа");
-    Take(in, "OrderNo", order.OrderNo);
-    Take(in, "AltOrderNo", order.AltOrderNo);
-    Take(in, "Customer", order.Customer);
-    Take(in, "ObjectName", order.ObjectName);
-    Take(in, "Address", order.Address);
-    Take(in, "Phones", order.Phones);
-    Take(in, "Remark", order.Remark);
-    TakeDate(in, "RegDate", order.RegDate, false);
-    Take(in, "RegDateSet", order.RegDateSet);
-    TakeDate(in, "TimeStamp1", order.TimeStamp1, true);
-    TakeDate(in, "TimeStamp2", order.TimeStamp2, true);
-    Take(in, "ProfSys", order.ProfSys);
-    Take(in, "InnerProfColor", order.InnerProfColor);
-    Take(in, "OuterProfColor", order.OuterProfColor);
-    Take(in, "FurnSys", order.FurnSys);
-    Take(in, "FurnColor", order.FurnColor);
-    Take(in, "Handle", order.Handle);
-    Take(in, "Material", order.Material);
-    Take(in, "FalzType", order.FalzType);
-    Take(in, "Dornmass", order.Dornmass);
-    Take(in, "StulpType", order.StulpType);
-    Take(in, "OpenType", order.OpenType);
-    Take(in, "PriceGroupNo", order.PriceGroupNo);
-    Take(in, "NDSTax", order.NDSTax);
-    Take(in, "GetTotalNDS", order.GetTotalNDS);
-    Take(in, "ShowIncludeNDS", order.ShowIncludeNDS);
-    Take(in, "CurrencyId", order.CurrencyId);
-    TakeLines(in, "Notes", order.Notes);
-    auto rates = in.find("CurrencyRates");
-    if (rates != in.end() && !rates->is_null()) {
-        if (!rates->is_array()) throw FtfError("Поле «CurrencyRates» во входных данных должно быть списком");
+void ApplyOrderMembers(TftfOrder& order, const json& description, bool allowPositions) {
+    const std::vector<MemberRule> rules = OrderRules(allowPositions);
+    const Members in(description, rules, "заказа");
+    in.Take("OrderNo", order.OrderNo);
+    in.Take("AltOrderNo", order.AltOrderNo);
+    in.Take("Customer", order.Customer);
+    in.Take("ObjectName", order.ObjectName);
+    in.Take("Address", order.Address);
+    in.Take("Phones", order.Phones);
+    in.Take("Remark", order.Remark);
+    in.TakeDate("RegDate", order.RegDate);
+    in.Take("RegDateSet", order.RegDateSet);
+    in.TakeDate("TimeStamp1", order.TimeStamp1);
+    in.TakeDate("TimeStamp2", order.TimeStamp2);
+    in.Take("ProfSys", order.ProfSys);
+    in.Take("InnerProfColor", order.InnerProfColor);
+    in.Take("OuterProfColor", order.OuterProfColor);
+    in.Take("FurnSys", order.FurnSys);
+    in.Take("FurnColor", order.FurnColor);
+    in.Take("Handle", order.Handle);
+    in.Take("Material", order.Material);
+    in.Take("FalzType", order.FalzType);
+    in.Take("Dornmass", order.Dornmass);
+    in.Take("StulpType", order.StulpType);
+    in.Take("OpenType", order.OpenType);
+    in.Take("PriceGroupNo", order.PriceGroupNo);
+    in.Take("NDSTax", order.NDSTax);
+    in.Take("GetTotalNDS", order.GetTotalNDS);
+    in.Take("ShowIncludeNDS", order.ShowIncludeNDS);
+    in.Take("CurrencyId", order.CurrencyId);
+    in.Take("Notes", order.Notes);
+    if (const json* rates = in.List("CurrencyRates")) {
         TftfCurrencyList list;
         for (const json& r : *rates) {
-            if (!r.is_object()) throw FtfError("Элементы «CurrencyRates» должны быть объектами");
-            CheckMembers(r, {"CurrencyCode", "Rate"}, "курса валюты");
+            const std::string where = "курса валюты " + std::to_string(list.size() + 1);
+            if (!r.is_object()) throw FtfError("Описание " + where + " должно быть объектом");
+            const Members rate(r, RateRules(), where);
             TftfCurrencyItem item;
-            Take(r, "CurrencyCode", item.CurrencyCode);
-            Take(r, "Rate", item.Rate);
+            rate.Take("CurrencyCode", item.CurrencyCode);
+            rate.Take("Rate", item.Rate);
             list.push_back(item);
         }
         order.CurrencyRates = list;
     }
 }
 
-void BuildPosition(TftfConstruction& pos, const json& in, const TftfOrder& order, const TftfSetup& setup,
+void BuildPosition(TftfConstruction& pos, const json& description, const TftfOrder& order, const TftfSetup& setup,
                    const std::string& where) {
-    CheckMembers(in, {"figure", "PosNo", "PosName", "Quantity", "Checked", "ObjectType", "FurnSys", "ProfSys",
-                      "Color", "FalzType", "StulpType", "OpenType", "ProfileWidth", "ProfileThickness",
-                      "Dornmass", "Notes", "sash1", "sash2"},
-                 where);
-    const json& figureIn = MemberObject(in, "figure");
-    CheckMembers(figureIn, {"B", "H", "figure", "X", "Y", "R"}, "фигуры " + where);
+    const Members in(description, PositionRules(), where);
+    const Members figureIn(in.Object("figure"), FigureRules(), "фигуры " + where);
 
     // The position dialog's proposals, then the order's technical values.
     char no[16];
@@ -176,20 +289,20 @@ void BuildPosition(TftfConstruction& pos, const json& in, const TftfOrder& order
     pos.PosName = "Комплект стандартный";
     pos.Quantity = 1;
     pos.ObjectType = static_cast<std::uint8_t>(setup.DefFurnSysGroup);
-    Take(in, "PosNo", pos.PosNo);
-    Take(in, "PosName", pos.PosName);
-    Take(in, "Quantity", pos.Quantity);
-    Take(in, "Checked", pos.Checked);
-    TakeSmall(in, "ObjectType", pos.ObjectType);
-    TakeLines(in, "Notes", pos.Notes);
+    in.Take("PosNo", pos.PosNo);
+    in.Take("PosName", pos.PosName);
+    in.Take("Quantity", pos.Quantity);
+    in.Take("Checked", pos.Checked);
+    in.Take("ObjectType", pos.ObjectType);
+    in.Take("Notes", pos.Notes);
 
     TFigure figure;
-    Take(figureIn, "B", figure.B);
-    Take(figureIn, "H", figure.H);
-    Take(figureIn, "figure", figure.Figure);
-    Take(figureIn, "X", figure.X);
-    Take(figureIn, "Y", figure.Y);
-    Take(figureIn, "R", figure.R);
+    figureIn.Take("B", figure.B);
+    figureIn.Take("H", figure.H);
+    figureIn.Take("figure", figure.Figure);
+    figureIn.Take("X", figure.X);
+    figureIn.Take("Y", figure.Y);
+    figureIn.Take("R", figure.R);
     figure.R2 = figure.R;
 
     // The set dialog's start for a sash without a set: systems and colour from the position
@@ -198,17 +311,17 @@ void BuildPosition(TftfConstruction& pos, const json& in, const TftfOrder& order
     std::int32_t falzType = order.FalzType, stulpType = order.StulpType, openType = order.OpenType;
     std::int32_t dornmass = order.Dornmass;
     float profileWidth = setup.DefProfWidth, profileThickness = setup.DefProfThickness;
-    Take(in, "FurnSys", furnSys);
-    Take(in, "ProfSys", profSys);
-    Take(in, "Color", color);
-    Take(in, "FalzType", falzType);
-    Take(in, "StulpType", stulpType);
-    Take(in, "OpenType", openType);
-    Take(in, "Dornmass", dornmass);
-    Take(in, "ProfileWidth", profileWidth);
-    Take(in, "ProfileThickness", profileThickness);
-    const TSashBuffer b1 = ReadSash(MemberObject(in, "sash1"), dornmass, order.Handle, "створки 1 " + where);
-    const TSashBuffer b2 = ReadSash(MemberObject(in, "sash2"), dornmass, order.Handle, "створки 2 " + where);
+    in.Take("FurnSys", furnSys);
+    in.Take("ProfSys", profSys);
+    in.Take("Color", color);
+    in.Take("FalzType", falzType);
+    in.Take("StulpType", stulpType);
+    in.Take("OpenType", openType);
+    in.Take("Dornmass", dornmass);
+    in.Take("ProfileWidth", profileWidth);
+    in.Take("ProfileThickness", profileThickness);
+    const TSashBuffer b1 = ReadSash(in.Object("sash1"), dornmass, order.Handle, "створки 1 " + where);
+    const TSashBuffer b2 = ReadSash(in.Object("sash2"), dornmass, order.Handle, "створки 2 " + where);
 
     pos.BuildContours(figure, dornmass);
     // The checks of the fittings set dialog's OK.

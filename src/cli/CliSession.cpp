@@ -27,29 +27,14 @@ const char kSessionOptionsHelp[] =
     "              или папки --catalog ПАПКА [--server ПАПКА]; настройки берутся из\n"
     "              FTFurniture.ini папки каталога, без него — значения по умолчанию.\n";
 
-bool TakeValueOption(const std::vector<std::string>& args, std::size_t& i, const std::string& name,
-                     std::string& value) {
-    const std::string& a = args[i];
-    if (a == name) {
-        if (i + 1 >= args.size()) throw FtfError("Параметру " + a + " не указано значение");
-        value = args[++i];
-        return true;
-    }
-    if (a.size() > name.size() && a.compare(0, name.size(), name) == 0 && a[name.size()] == '=') {
-        value = a.substr(name.size() + 1);
-        return true;
-    }
-    return false;
-}
+std::vector<OptionDef> SessionOptionDefs() { return {{"--config"}, {"--catalog"}, {"--server"}}; }
 
-void TakePositional(const std::string& arg, std::vector<std::string>& positional) {
-    if (arg.size() > 1 && arg[0] == '-') throw FtfError("Неизвестный параметр " + arg);
-    positional.push_back(arg);
-}
-
-bool TakeSessionOption(const std::vector<std::string>& args, std::size_t& i, SessionOptions& o) {
-    return TakeValueOption(args, i, "--config", o.config) || TakeValueOption(args, i, "--catalog", o.catalog) ||
-           TakeValueOption(args, i, "--server", o.server);
+SessionOptions SessionFrom(const ParsedArgs& a) {
+    SessionOptions o;
+    o.config = a.ValueOr("--config");
+    o.catalog = a.ValueOr("--catalog");
+    o.server = a.ValueOr("--server");
+    return o;
 }
 
 struct CliSession::Installed {
@@ -61,9 +46,6 @@ struct CliSession::Installed {
     ScopedNumberFormat formats;  // the currency symbol and decimals a document sets
 };
 
-namespace {
-
-// The folders of the run: explicit folders, or the configuration's.
 AppPathsRecord SessionPaths(const SessionOptions& o) {
     if (o.catalog.empty() && o.server.empty()) return CliConfigurationPaths(o.config, {}, {});
     if (o.catalog.empty()) throw FtfError("Не указан параметр --catalog");
@@ -75,8 +57,6 @@ AppPathsRecord SessionPaths(const SessionOptions& o) {
     paths.DeriveDirectories();
     return paths;
 }
-
-}  // namespace
 
 CliSession::CliSession(const SessionOptions& options)
     : previousPaths_(AppPaths()), prompter_(false, options.saveAnswer) {
@@ -108,9 +88,7 @@ CliSession::CliSession(const SessionOptions& options)
         SetCurrentSetup(setup_.get());
 
         dm_ = std::make_unique<TDM>();
-        dm_->ConfigureDatabase(dm_->DB_Catalog, paths.CatalogDir);
-        PrintStoreNotes(dm_->DB_Catalog.GetStore());
-        dm_->OpenCatalog();  // a table that does not open is reported; the command goes on
+        OpenCatalogueFolder(*dm_, paths.CatalogDir);  // a table that does not open is reported; the command goes on
         LoadCurrencyRates(*dm_, &rates_);
         installed_ = std::make_unique<Installed>(*dm_);
     } catch (...) {
@@ -157,9 +135,7 @@ CliSession::CurrencyScope CliSession::UseCurrencyOf(const TftfOrderSelection& se
 
 int RunVerb(const char* command, const std::vector<std::string>& args, const std::vector<CliVerb>& verbs,
             const char* help, const char* statusHelp, const std::string& unknownVerb) {
-    const bool asked = std::find_if(args.begin(), args.end(), [](const std::string& a) {
-                           return a == "--help" || a == "-h";
-                       }) != args.end();
+    const bool asked = AsksForHelp(args);
     if (args.empty() || asked) {
         std::FILE* out = asked ? stdout : stderr;
         std::fputs(help, out);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "catalogue/Tdm.h"
+#include "cli/CliArgs.h"
 #include "cli/CliPrompter.h"
 #include "settings/AppPaths.h"
 #include "settings/CurrencyItem.h"
@@ -40,16 +41,14 @@ struct SessionOptions {
     std::optional<bool> saveAnswer = false;
 };
 
-/// Takes option `name` at args[i] with its value (the next argument, or after "=") into `value`,
-/// advancing `i` past a separate value. False when args[i] is not that option.
-bool TakeValueOption(const std::vector<std::string>& args, std::size_t& i, const std::string& name,
-                     std::string& value);
-/// A word that is no option joins `positional`; an unknown option is refused.
-void TakePositional(const std::string& arg, std::vector<std::string>& positional);
+/// The session's options "--config", "--catalog", "--server", each with a value.
+std::vector<OptionDef> SessionOptionDefs();
+/// The session's options as given in `a`.
+SessionOptions SessionFrom(const ParsedArgs& a);
 
-/// Takes "--config", "--catalog", "--server" (with the value as the next argument or after "=")
-/// at args[i] into `o`, advancing `i` past a separate value. False when args[i] is none of them.
-bool TakeSessionOption(const std::vector<std::string>& args, std::size_t& i, SessionOptions& o);
+/// The folders of the run: --catalog [--server] as given (absolute), else the configuration's.
+/// Throws FtfError when --server comes without --catalog or the configuration is not installed.
+AppPathsRecord SessionPaths(const SessionOptions& o);
 
 /// A file named on the command line as an absolute, normalised path (stored references and the
 /// messages name the file wherever the command ran).

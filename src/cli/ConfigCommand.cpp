@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/CliArgs.h"
 #include "cli/CliText.h"
 #include "cli/Command.h"
 #include "settings/Configuration.h"
@@ -54,53 +55,43 @@ int Show(RegistryStore& registry, const std::string& name) {
     return 0;
 }
 
-int Add(RegistryStore& registry, const std::vector<std::string>& args) {
-    std::string name, catalog, server, report, temp;
-    bool makeDefault = false, haveCatalog = false, haveServer = false, haveReport = false;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& into, bool* seen) {
-            if (i + 1 >= args.size()) return false;
-            into = args[++i];
-            if (seen) *seen = true;
-            return true;
-        };
-        bool ok = true;
-        if (a == "--catalog") ok = value(catalog, &haveCatalog);
-        else if (a == "--server") ok = value(server, &haveServer);
-        else if (a == "--report") ok = value(report, &haveReport);
-        else if (a == "--temp") ok = value(temp, nullptr);
-        else if (a == "--default") makeDefault = true;
-        else if (name.empty() && !a.starts_with("--")) name = a;
-        else ok = false;
-        if (!ok) {
-            std::fprintf(stderr, "ftf config add: неверный параметр «%s»\n%s", a.c_str(), kUsage);
-            return 1;
-        }
-    }
-    if (name.empty() || !haveCatalog || !haveServer || !haveReport) {
+int Add(RegistryStore& registry, const ParsedArgs& a) {
+    if (a.positional.size() != 1 || !a.Has("--catalog") || !a.Has("--server") || !a.Has("--report")) {
         std::fprintf(stderr, "ftf config add: нужны имя, --catalog, --server и --report\n%s", kUsage);
         return 1;
     }
+    const std::string& name = a.positional[0];
     // Stored absolute, so that the program finds them from whatever folder it starts in.
     auto absolute = [](const std::string& dir) {
         return dir.empty() ? dir : std::filesystem::absolute(dir).lexically_normal().string();
     };
-    WriteConfiguration(registry, name, absolute(catalog), absolute(server), absolute(report), absolute(temp),
-                       makeDefault);
+    WriteConfiguration(registry, name, absolute(a.Required("--catalog")), absolute(a.Required("--server")),
+                       absolute(a.Required("--report")), absolute(a.ValueOr("--temp")), a.Has("--default"));
     return 0;
 }
 
 int Run(const std::vector<std::string>& args) {
-    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
+    if (args.empty() || AsksForHelp(args)) {
         std::fputs(kUsage, args.empty() ? stderr : stdout);
         return args.empty() ? 1 : 0;
     }
-    RegistryStore& registry = CurrentRegistry();
     const std::string& verb = args[0];
-    if (verb == "list" && args.size() == 1) return List(registry);
-    if (verb == "show" && args.size() == 2) return Show(registry, args[1]);
-    if (verb == "add") return Add(registry, args);
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    ParsedArgs a;
+    try {
+        a = ParseArgs(rest,
+                      verb == "add" ? std::vector<OptionDef>{{"--catalog"}, {"--server"}, {"--report"}, {"--temp"},
+                                                             Flag("--default")}
+                                    : std::vector<OptionDef>{},
+                      "config");
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "ftf config %s: %s\n%s", Excerpt(verb).c_str(), OneLine(e.what()).c_str(), kUsage);
+        return 1;
+    }
+    RegistryStore& registry = CurrentRegistry();
+    if (verb == "list" && a.positional.empty()) return List(registry);
+    if (verb == "show" && a.positional.size() == 1) return Show(registry, a.positional[0]);
+    if (verb == "add") return Add(registry, a);
     std::fprintf(stderr, "%s", kUsage);
     return 1;
 }

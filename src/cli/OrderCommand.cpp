@@ -8,15 +8,13 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/OrderController.h"
+#include "app/OrderFiling.h"
 #include "app/OrderRecalc.h"
 #include "catalogue/Lookups.h"
 #include "cli/CliJson.h"
@@ -62,19 +60,16 @@ struct Args {
     bool asJson = false;
 };
 
-Args Parse(const std::vector<std::string>& in) {
+Args Parse(const std::vector<std::string>& in, const char* verb) {
+    const ParsedArgs p = ParseArgs(in, SessionOptionDefs() + std::vector<OptionDef>{{"-o", true, "--output"},
+                                                                                    Flag("--register"), Flag("--json")},
+                                   std::string("order ") + verb);
     Args a;
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        if (TakeSessionOption(in, i, a.session) || TakeValueOption(in, i, "-o", a.output) ||
-            TakeValueOption(in, i, "--output", a.output))
-            continue;
-        if (in[i] == "--register")
-            a.registerOrder = true;
-        else if (in[i] == "--json")
-            a.asJson = true;
-        else
-            TakePositional(in[i], a.positional);
-    }
+    a.session = SessionFrom(p);
+    a.positional = p.positional;
+    a.output = p.ValueOr("-o");
+    a.registerOrder = p.Has("--register");
+    a.asJson = p.Has("--json");
     return a;
 }
 
@@ -132,34 +127,13 @@ int Build(const Args& a) {
         session.Dm().ConfigureDatabase(session.Dm().DB_Registry, paths.RegistryDir);
         OrderRegister reg(session.Dm(), RegisterFolders{paths.OrdersDir, paths.RecycledDir, paths.ArchiveDir});
         if (!reg.Open()) return 1;
-        // A refused registration must not leave the new order over an older file of that name.
-        std::optional<std::string> previous;
-        if (fs::exists(file, ec)) {
-            std::ifstream in(file, std::ios::binary);
-            previous.emplace(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        }
-        auto restore = [&] {
-            if (previous) {
-                TSpecStream image;
-                image.Write(previous->data(), previous->size());
-                WriteDocumentFile(file, image);
-            } else {
-                fs::remove(file, ec);
-            }
-        };
-        if (!order.SaveToFile(file)) return 1;
-        RegisterFilesResult r;
-        try {
-            r = reg.RegisterOrderFiles({file});
-        } catch (...) {  // a question the command line may not answer ends the registration
-            restore();
-            throw;
-        }
-        if (r.registered != 1) {
-            restore();
-            return 1;
-        }
-        if (!WriteLastOrderNo(order.OrderNo)) return 1;
+        // A refused registration leaves the file as it was before.
+        const FilingResult filed =
+            FileOrder(order, file, [&] { return reg.RegisterOrderFiles({file}).registered == 1; });
+        if (filed != FilingResult::Done) return 1;
+        // The order is written and registered; a last number file that cannot be written is
+        // reported and makes the status 2.
+        WriteLastOrderNo(order.OrderNo);
     }
     std::printf("Заказ № %s записан: %s (позиций: %d, итого: %s)\n", order.OrderNo.c_str(), file.c_str(),
                 order.Count(), total.c_str());
@@ -238,9 +212,9 @@ int Recalc(const Args& a) {
 
 int Run(const std::vector<std::string>& args) {
     const std::vector<CliVerb> verbs = {
-        {"build", [](const std::vector<std::string>& rest) { return Build(Parse(rest)); }},
-        {"show", [](const std::vector<std::string>& rest) { return Show(Parse(rest)); }},
-        {"recalc", [](const std::vector<std::string>& rest) { return Recalc(Parse(rest)); }},
+        {"build", [](const std::vector<std::string>& rest) { return Build(Parse(rest, "build")); }},
+        {"show", [](const std::vector<std::string>& rest) { return Show(Parse(rest, "show")); }},
+        {"recalc", [](const std::vector<std::string>& rest) { return Recalc(Parse(rest, "recalc")); }},
     };
     return RunVerb("order", args, verbs, kHelp, kStatusHelp, "Неизвестная команда заказа");
 }

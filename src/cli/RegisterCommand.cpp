@@ -11,6 +11,7 @@
 // The configuration: --config NAME (default: the default configuration of the registry store),
 // or --server DIR [--catalog DIR].
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -23,6 +24,8 @@
 #include "catalogue/TableText.h"
 #include "catalogue/Tdm.h"
 #include "cli/CliArgs.h"
+#include "cli/CliSession.h"
+#include "cli/CliText.h"
 #include "cli/CliConfig.h"
 #include "cli/CliPrompter.h"
 #include "cli/Command.h"
@@ -54,25 +57,19 @@ const char kHelp[] =
     "Код возврата: 0 — готово, 1 — ошибка или нет подтверждения (--yes), 2 — готово,\n"
     "но были сообщения (например, заказ уже зарегистрирован).\n";
 
-using Args = NamedArgs;
+using Args = ParsedArgs;
 
-Args Parse(const std::vector<std::string>& in) {
-    return ParseNamedArgs(in, {"--config", "--server", "--catalog", "--sort"}, {"--yes"});
+Args Parse(const std::vector<std::string>& in, const std::string& verb) {
+    return ParseArgs(in, SessionOptionDefs() + std::vector<OptionDef>{{"--sort"}, Flag("--yes")}, "register " + verb);
 }
-
-std::string Option(const Args& a, const char* name) {
-    auto it = a.options.find(name);
-    return it == a.options.end() ? std::string() : it->second;
-}
-
 
 int List(OrderRegister& reg, const Args& a) {
-    if (!a.positional.empty()) throw FtfError("Лишний параметр " + a.positional[0]);
-    const std::string sort = Option(a, "--sort");
+    if (!a.positional.empty()) throw FtfError("лишний параметр «" + Excerpt(a.positional[0]) + "»");
+    const std::string sort = a.ValueOr("--sort");
     if (sort == "date") reg.SortRegister(RegisterSort::ByDate);
     else if (sort == "customer") reg.SortRegister(RegisterSort::ByCustomer);
     else if (sort == "object") reg.SortRegister(RegisterSort::ByObject);
-    else if (!sort.empty() && sort != "number") throw FtfError("Неизвестный порядок " + sort);
+    else if (!sort.empty() && sort != "number") throw FtfError("Неизвестный порядок «" + Excerpt(sort) + "»");
     Table& t = reg.Records();
     // The grid's columns but its check box, which marks records for the window only.
     static const char* const kColumns[][2] = {{"No", "Номер заказа"}, {"RegDate", "Дата"},
@@ -108,7 +105,7 @@ int Add(OrderRegister& reg, const Args& a, const ReportingPrompter& prompter) {
 
 // Makes the record numbered `no` current; a number not in the register ends the command.
 void Find(OrderRegister& reg, const std::string& no) {
-    if (!reg.LocateNumber(no)) throw FtfError("Заказ № " + no + " не найден в реестре");
+    if (!reg.LocateNumber(no)) throw FtfError("Заказ № " + Excerpt(no) + " не найден в реестре");
 }
 
 int Refresh(OrderRegister& reg, const Args& a) {
@@ -119,43 +116,46 @@ int Refresh(OrderRegister& reg, const Args& a) {
 
 int Remove(OrderRegister& reg, const Args& a, const ReportingPrompter& prompter, bool archive) {
     if (a.positional.empty()) throw FtfError("Укажите номер заказа");
+    // A number named twice is one record.
+    std::vector<std::string> numbers;
+    for (const std::string& no : a.positional)
+        if (std::find(numbers.begin(), numbers.end(), no) == numbers.end()) numbers.push_back(no);
     Table& t = reg.Records();
     t.ClearMarks();
     // Several numbers are treated as records marked in the grid, in the order given.
-    if (a.positional.size() > 1) {
-        for (const std::string& no : a.positional) {
+    if (numbers.size() > 1) {
+        for (const std::string& no : numbers) {
             Find(reg, no);
             t.SetMarked(true);
         }
     } else {
-        Find(reg, a.positional[0]);
+        Find(reg, numbers[0]);
     }
-    const int before = t.RecordCount();
+    int removed = 0;
     if (archive) {
-        reg.MoveToArchive();
+        removed = reg.MoveToArchive();
     } else {
         const bool moveFiles =
             CurrentRegistry().ReadInteger(kSetupRegistryKey, "MoveToRecycled").value_or(1) != 0;
-        reg.DeleteFromRegister(true, moveFiles);
+        removed = reg.DeleteFromRegister(true, moveFiles);
     }
-    const int removed = before - t.RecordCount();
     std::printf("Удалено из реестра: %d\n", removed);
-    if (removed < static_cast<int>(a.positional.size())) return 1;
+    if (removed < static_cast<int>(numbers.size())) return 1;
     return prompter.Reported() > 0 ? 2 : 0;
 }
 
 int Run(const std::vector<std::string>& args) {
-    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
+    if (args.empty() || AsksForHelp(args)) {
         std::fputs(kHelp, args.empty() ? stderr : stdout);
         return args.empty() ? 1 : 0;
     }
     const std::string verb = args[0];
-    Args a = Parse(std::vector<std::string>(args.begin() + 1, args.end()));
+    Args a = Parse(std::vector<std::string>(args.begin() + 1, args.end()), verb);
     if (verb != "list" && verb != "add" && verb != "refresh" && verb != "delete" && verb != "archive")
-        throw FtfError("Неизвестная команда реестра «" + verb + "»");
+        throw FtfError("Неизвестная команда реестра «" + Excerpt(verb) + "»");
 
     const AppPathsRecord paths =
-        CliConfigurationPaths(Option(a, "--config"), Option(a, "--server"), Option(a, "--catalog"));
+        CliConfigurationPaths(a.ValueOr("--config"), a.ValueOr("--server"), a.ValueOr("--catalog"));
     if (paths.RegistryDir.empty()) throw FtfError("В конфигурации не указана папка сервера");
     ReportingPrompter prompter(a.Has("--yes"));
     ScopedPrompter scope(prompter);

@@ -52,20 +52,18 @@ struct Args {
     bool asJson = false;
 };
 
-Args Parse(const std::vector<std::string>& in) {
+Args Parse(const std::vector<std::string>& in, const char* verb) {
+    const ParsedArgs p = ParseArgs(in, SessionOptionDefs() + std::vector<OptionDef>{{"-o", true, "--output"},
+                                                                                    {"--name"}, {"--no"},
+                                                                                    Flag("--json")},
+                                   std::string("selection ") + verb);
     Args a;
-    std::string number;
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        if (TakeSessionOption(in, i, a.session) || TakeValueOption(in, i, "-o", a.output) ||
-            TakeValueOption(in, i, "--output", a.output) || TakeValueOption(in, i, "--name", a.name))
-            continue;
-        if (TakeValueOption(in, i, "--no", number))
-            a.number = number;
-        else if (in[i] == "--json")
-            a.asJson = true;
-        else
-            TakePositional(in[i], a.positional);
-    }
+    a.session = SessionFrom(p);
+    a.positional = p.positional;
+    a.output = p.ValueOr("-o");
+    a.number = p.Value("--no");
+    a.name = p.ValueOr("--name");
+    a.asJson = p.Has("--json");
     return a;
 }
 
@@ -210,8 +208,8 @@ int Show(const Args& a) {
 
 int Run(const std::vector<std::string>& args) {
     const std::vector<CliVerb> verbs = {
-        {"build", [](const std::vector<std::string>& rest) { return Build(Parse(rest)); }},
-        {"show", [](const std::vector<std::string>& rest) { return Show(Parse(rest)); }},
+        {"build", [](const std::vector<std::string>& rest) { return Build(Parse(rest, "build")); }},
+        {"show", [](const std::vector<std::string>& rest) { return Show(Parse(rest, "show")); }},
     };
     return RunVerb("selection", args, verbs, kHelp, kStatusHelp, "Неизвестная команда выборки");
 }

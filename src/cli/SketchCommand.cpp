@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "cli/CliConfig.h"
+#include "cli/CliPrompter.h"
 #include "cli/CliSession.h"
+#include "cli/CliText.h"
 #include "cli/Command.h"
 #include "common/Error.h"
-#include "common/NonInteractivePrompter.h"
 #include "common/Prompter.h"
 #include "documents/Order.h"
 #include "model/Sizing.h"
@@ -38,7 +39,7 @@ const char kHelp[] =
 
 int ParsePositive(const std::string& text, const std::string& what) {
     if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
-        throw FtfError(what + " «" + text + "» не является целым положительным числом");
+        throw FtfError(what + " «" + ftf::cli::Excerpt(text) + "» не является целым положительным числом");
     const int value = std::atoi(text.c_str());
     if (value <= 0) throw FtfError(what + " «" + text + "» не является целым положительным числом");
     return value;
@@ -53,7 +54,7 @@ ftf::TSizeFlags ParseFlags(const std::string& text) {
         if (end == std::string::npos) end = text.size();
         const std::string item = text.substr(pos, end - pos);
         if (item != "0" && item != "1" && item != "2")
-            throw FtfError("флаг размеров «" + item + "» неизвестен (допустимы 0, 1 и 2)");
+            throw FtfError("флаг размеров «" + ftf::cli::Excerpt(item) + "» неизвестен (допустимы 0, 1 и 2)");
         flags.insert(item[0] - '0');
         pos = end + 1;
     }
@@ -62,60 +63,35 @@ ftf::TSizeFlags ParseFlags(const std::string& text) {
 
 void ParseSize(const std::string& text, int& width, int& height) {
     const std::size_t x = text.find_first_of("xX");
-    if (x == std::string::npos) throw FtfError("размер «" + text + "» не в виде ШxВ (например 800x600)");
+    if (x == std::string::npos)
+        throw FtfError("размер «" + ftf::cli::Excerpt(text) + "» не в виде ШxВ (например 800x600)");
     width = ParsePositive(text.substr(0, x), "ширина");
     height = ParsePositive(text.substr(x + 1), "высота");
 }
 
 int Run(const std::vector<std::string>& args) {
-    std::string orderFile, out, posNo, flagsText = "0,1,2", sizeText = "800x600";
-    int posIndex = 0;
-    bool hasPos = false, hasPosNo = false;
-    ftf::cli::SessionOptions session;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (ftf::cli::TakeSessionOption(args, i, session)) continue;
-        std::string name = args[i], value;
-        if (name == "--help" || name == "-h") {
-            std::fputs(kHelp, stdout);
-            return 0;
-        }
-        const bool option = name.size() > 1 && name[0] == '-';
-        if (!option) {
-            if (!orderFile.empty()) throw FtfError("лишний параметр «" + name + "»");
-            orderFile = name;
-            continue;
-        }
-        const std::size_t eq = name.find('=');
-        if (eq != std::string::npos) {
-            value = name.substr(eq + 1);
-            name = name.substr(0, eq);
-        } else {
-            if (name != "--pos" && name != "--posno" && name != "-o" && name != "--size" &&
-                name != "--flags")
-                throw FtfError("неизвестный параметр «" + name + "»; справка: ftf sketch --help");
-            if (i + 1 >= args.size()) throw FtfError("у параметра «" + name + "» нет значения");
-            value = args[++i];
-        }
-        if (name == "--pos") {
-            posIndex = ParsePositive(value, "номер позиции");
-            hasPos = true;
-        } else if (name == "--posno") {
-            posNo = value;
-            hasPosNo = true;
-        } else if (name == "-o") {
-            out = value;
-        } else if (name == "--size") {
-            sizeText = value;
-        } else if (name == "--flags") {
-            flagsText = value;
-        } else {
-            throw FtfError("неизвестный параметр «" + name + "»; справка: ftf sketch --help");
-        }
+    if (ftf::cli::AsksForHelp(args)) {
+        std::fputs(kHelp, stdout);
+        return 0;
     }
+    const ftf::cli::ParsedArgs a = ftf::cli::ParseArgs(
+        args,
+        ftf::cli::SessionOptionDefs() +
+            std::vector<ftf::cli::OptionDef>{{"--pos"}, {"--posno"}, {"-o"}, {"--size"}, {"--flags"}},
+        "sketch");
+    if (a.positional.size() > 1) throw FtfError("лишний параметр «" + ftf::cli::Excerpt(a.positional[1]) + "»");
+    std::string orderFile = a.positional.empty() ? std::string() : a.positional[0];
+    const std::string out = a.ValueOr("-o");
+    const std::string posNo = a.ValueOr("--posno");
+    const std::string flagsText = a.ValueOr("--flags", "0,1,2");
+    const std::string sizeText = a.ValueOr("--size", "800x600");
+    const bool hasPos = a.Has("--pos"), hasPosNo = a.Has("--posno");
+    const int posIndex = hasPos ? ParsePositive(a.Required("--pos"), "номер позиции") : 0;
+    const ftf::cli::SessionOptions session = ftf::cli::SessionFrom(a);
     if (orderFile.empty()) throw FtfError("не указан файл заказа; справка: ftf sketch --help");
     if (out.empty()) throw FtfError("не указан файл рисунка (-o ФАЙЛ.svg или -o ФАЙЛ.png)");
     if (!ftf::IsSketchFileName(out))
-        throw FtfError("формат файла рисунка «" + out + "» неизвестен: ожидается .svg или .png");
+        throw FtfError("формат файла рисунка «" + ftf::cli::Excerpt(out) + "» неизвестен: ожидается .svg или .png");
     if (hasPos && hasPosNo) throw FtfError("--pos и --posno нельзя указывать вместе");
     int width = 0, height = 0;
     ParseSize(sizeText, width, height);
@@ -129,7 +105,7 @@ int Run(const std::vector<std::string>& args) {
         if (!ordersDir.empty()) orderFile = (std::filesystem::path(ordersDir) / orderFile).string();
     }
 
-    ftf::NonInteractivePrompter prompter;
+    ftf::cli::ReportingPrompter prompter(false);
     ftf::ScopedPrompter scope(prompter);
     ftf::TftfOrder order;
     bool converted = false;
@@ -138,7 +114,7 @@ int Run(const std::vector<std::string>& args) {
     const ftf::TftfConstruction* position = nullptr;
     if (hasPosNo) {
         position = order.FindPosition(posNo);
-        if (!position) throw FtfError("в заказе нет позиции с номером «" + posNo + "»");
+        if (!position) throw FtfError("в заказе нет позиции с номером «" + ftf::cli::Excerpt(posNo) + "»");
     } else {
         const int n = hasPos ? posIndex : 1;
         if (n > order.Count())

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/CliArgs.h"
+#include "cli/CliText.h"
 #include "cli/Command.h"
 #include "common/AmountInWords.h"
 #include "common/Cp1251.h"
@@ -18,6 +20,7 @@
 namespace {
 
 using ftf::FtfError;
+using ftf::cli::Excerpt;
 
 // The command line takes no more than this: a money value has four decimals, and beyond them
 // only zeros would be written.
@@ -54,7 +57,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // Reads "[+|-]digits[(.|,)digits]" exactly, without passing through a binary real: the decimal
 // digits beyond the fourth round ties-to-even as money does.
 ftf::Money ParseAmount(const std::string& text) {
-    const std::string notNumber = "сумма «" + text +
+    const std::string notNumber = "сумма «" + Excerpt(text) +
         "» не является числом (ожидаются цифры с разделителем «.» или «,», например 1234,56)";
     std::string_view s = text;
     bool negative = false;
@@ -71,7 +74,7 @@ ftf::Money ParseAmount(const std::string& text) {
     for (char c : frac)
         if (!IsDigit(c)) throw FtfError(notNumber);
 
-    const std::string outOfRange = "сумма «" + text +
+    const std::string outOfRange = "сумма «" + Excerpt(text) +
         "» вне диапазона денежных значений (от -922 337 203 685 477,5808 до 922 337 203 685 477,5807)";
     while (whole.size() > 1 && whole[0] == '0') whole.remove_prefix(1);
     if (whole.size() > 15) throw FtfError(outOfRange);
@@ -100,7 +103,7 @@ long ParseInteger(const std::string& option, const std::string& value, long min,
     bool plain = !value.empty() && (IsDigit(value[0]) || value[0] == '-' || value[0] == '+');
     long v = plain ? std::strtol(value.c_str(), &end, 10) : 0;
     if (!plain || *end != '\0' || errno == ERANGE || v < min || v > max) {
-        std::string msg = "параметр " + option + ": ожидается " + expected + ", получено «" + value + "»";
+        std::string msg = "параметр " + option + ": ожидается " + expected + ", получено «" + Excerpt(value) + "»";
         throw FtfError(msg);
     }
     return v;
@@ -111,84 +114,45 @@ std::uint8_t ParseGender(const std::string& option, const std::string& value) {
         option, value, 0, 255, "код рода: 0 мужской, 1 женский, другое число до 255 средний"));
 }
 
-struct WordsOptions {
-    std::optional<std::string> amount;
-    std::optional<std::string> one, few, many, gender, decimals;
-    std::optional<std::string> fracOne, fracFew, fracMany, fracGender;
-};
-
-std::optional<std::string>* Slot(WordsOptions& o, std::string_view name) {
-    if (name == "--one") return &o.one;
-    if (name == "--few") return &o.few;
-    if (name == "--many") return &o.many;
-    if (name == "--gender") return &o.gender;
-    if (name == "--decimals") return &o.decimals;
-    if (name == "--frac-one") return &o.fracOne;
-    if (name == "--frac-few") return &o.fracFew;
-    if (name == "--frac-many") return &o.fracMany;
-    if (name == "--frac-gender") return &o.fracGender;
-    return nullptr;
-}
-
 // A unit form is printed as it is given, so it must be text.
 std::string CheckedForm(const char* option, const std::optional<std::string>& value) {
     if (!value) return {};
-    std::size_t pos = 0;
-    char32_t cp = 0;
-    while (pos < value->size())
-        if (!ftf::DecodeUtf8(*value, pos, cp))
-            throw FtfError(std::string("параметр ") + option + ": текст не в кодировке UTF-8");
+    ftf::CheckUtf8(*value, std::string("параметр ") + option);
     return *value;
 }
 
 int RunWords(const std::vector<std::string>& args) {
-    WordsOptions o;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h") {
-            std::fputs(kHelp, stdout);
-            return 0;
-        }
-        if (arg.rfind("--", 0) == 0) {
-            std::size_t eq = arg.find('=');
-            std::string name = arg.substr(0, eq);
-            std::optional<std::string>* slot = Slot(o, name);
-            if (!slot) throw FtfError("неизвестный параметр «" + name + "»; список параметров: ftf words --help");
-            if (*slot) throw FtfError("параметр " + name + " задан дважды");
-            if (eq != std::string::npos) {
-                *slot = arg.substr(eq + 1);
-            } else {
-                // "--decimals --one ..." forgot the value; taking "--one" as it would hide the slip.
-                if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0)
-                    throw FtfError("у параметра " + name + " нет значения");
-                *slot = args[++i];
-            }
-            continue;
-        }
-        if (o.amount) throw FtfError("лишний аргумент «" + arg + "»: сумма уже задана («" + *o.amount + "»)");
-        o.amount = arg;
+    if (ftf::cli::AsksForHelp(args)) {
+        std::fputs(kHelp, stdout);
+        return 0;
     }
-
-    if (!o.amount) throw FtfError("не задана сумма; см. ftf words --help");
-    struct Required { const char* name; const std::optional<std::string>& value; } required[] = {
-        {"--one", o.one}, {"--few", o.few}, {"--many", o.many}, {"--gender", o.gender},
-    };
-    for (const auto& r : required)
-        if (!r.value) throw FtfError(std::string("не задан параметр ") + r.name + "; см. ftf words --help");
+    const ftf::cli::ParsedArgs a = ftf::cli::ParseArgs(
+        args,
+        {{"--one"}, {"--few"}, {"--many"}, {"--gender"}, {"--decimals"}, {"--frac-one"}, {"--frac-few"},
+         {"--frac-many"}, {"--frac-gender"}},
+        "words");
+    if (a.positional.empty()) throw FtfError("не задана сумма; см. ftf words --help");
+    if (a.positional.size() > 1)
+        throw FtfError("лишний аргумент «" + Excerpt(a.positional[1]) + "»: сумма уже задана («" +
+                       Excerpt(a.positional[0]) + "»)");
+    for (const char* required : {"--one", "--few", "--many", "--gender"})
+        if (!a.Has(required)) throw FtfError(std::string("не задан параметр ") + required + "; см. ftf words --help");
 
     ftf::CurrencyWords words;
-    words.UnitOne = CheckedForm("--one", o.one);
-    words.UnitFew = CheckedForm("--few", o.few);
-    words.UnitMany = CheckedForm("--many", o.many);
-    words.UnitGender = ParseGender("--gender", *o.gender);
-    words.FracOne = CheckedForm("--frac-one", o.fracOne);
-    words.FracFew = CheckedForm("--frac-few", o.fracFew);
-    words.FracMany = CheckedForm("--frac-many", o.fracMany);
-    words.FracGender = o.fracGender ? ParseGender("--frac-gender", *o.fracGender) : ftf::kGenderMasculine;
-    words.Decimals = o.decimals ? static_cast<int>(ParseInteger("--decimals", *o.decimals, INT_MIN,
-                                                               kMaxDecimals, "целое число не больше 20"))
-                                : 2;
-    ftf::Money amount = ParseAmount(*o.amount);
+    words.UnitOne = CheckedForm("--one", a.Value("--one"));
+    words.UnitFew = CheckedForm("--few", a.Value("--few"));
+    words.UnitMany = CheckedForm("--many", a.Value("--many"));
+    words.UnitGender = ParseGender("--gender", a.Required("--gender"));
+    words.FracOne = CheckedForm("--frac-one", a.Value("--frac-one"));
+    words.FracFew = CheckedForm("--frac-few", a.Value("--frac-few"));
+    words.FracMany = CheckedForm("--frac-many", a.Value("--frac-many"));
+    const std::optional<std::string> fracGender = a.Value("--frac-gender");
+    words.FracGender = fracGender ? ParseGender("--frac-gender", *fracGender) : ftf::kGenderMasculine;
+    const std::optional<std::string> decimals = a.Value("--decimals");
+    words.Decimals = decimals ? static_cast<int>(ParseInteger("--decimals", *decimals, INT_MIN, kMaxDecimals,
+                                                              "целое число не больше 20"))
+                              : 2;
+    ftf::Money amount = ParseAmount(a.positional[0]);
 
     std::string text = ftf::AmountInWords(words, amount);
     text += '\n';

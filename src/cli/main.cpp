@@ -1,10 +1,16 @@
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <iostream>
+#include <string>
 
+#include "cli/CliText.h"
 #include "cli/Command.h"
+#include "common/Cp1251.h"
 #include "common/NumberFormat.h"
+#include "common/SafeFile.h"
 
 namespace ftf::cli {
 
@@ -34,6 +40,19 @@ static void PrintHelp(std::FILE* out) {
     std::fputs("\nftf КОМАНДА --help показывает параметры команды.\n", out);
 }
 
+// What was printed must have reached its target: a full disk behind a redirection shows only when
+// the buffers go out, after the command believed it was done.
+static int CheckedOutput(int status) {
+    std::cout.flush();
+    errno = 0;
+    const bool flushed = std::fflush(stdout) == 0;
+    const int code = errno;
+    if (flushed && !std::ferror(stdout) && std::cout.good()) return status;
+    std::fprintf(stderr, "ftf: Ошибка записи в стандартный вывод%s%s\n", code ? ": " : "",
+                 code ? ftf::ErrnoText(code).c_str() : "");
+    return 1;
+}
+
 int main(int argc, char** argv) {
     // Past a file-size limit a write then fails with EFBIG, which the safe write reports and
     // cleans up after, instead of the signal ending the process silently.
@@ -48,7 +67,7 @@ int main(int argc, char** argv) {
     std::string name = argv[1];
     if (name == "--help" || name == "-h" || name == "help") {
         PrintHelp(stdout);
-        return 0;
+        return CheckedOutput(0);
     }
     // A command's name may be several words ("catalog price"); the longest name whose words begin
     // the arguments wins, so a sub-command can live in its own file beside its group's command.
@@ -70,13 +89,27 @@ int main(int argc, char** argv) {
             bestWords = words.size();
         }
     }
-    if (best) {
+    // In memory every text is UTF-8: an argument that is not would reach files and the registry
+    // as bytes no later reader accepts, so it stops here.
+    for (int i = 1; i < argc; ++i) {
+        // The value of an option is named by its option, any other word by its place.
+        const bool optionValue = i > 1 && std::string(argv[i - 1]).starts_with("--");
         try {
-            return best->run(std::vector<std::string>(argv + 1 + bestWords, argv + argc));
+            ftf::CheckUtf8(argv[i], optionValue ? std::string("параметр ") + argv[i - 1]
+                                                : "аргумент " + std::to_string(i));
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "ftf %s: %s\n", best->name.c_str(), e.what());
+            std::fprintf(stderr, "ftf%s%s: %s\n", best ? " " : "", best ? best->name.c_str() : "", e.what());
             return 1;
         }
+    }
+    if (best) {
+        int status = 1;
+        try {
+            status = best->run(std::vector<std::string>(argv + 1 + bestWords, argv + argc));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "ftf %s: %s\n", best->name.c_str(), ftf::cli::OneLine(e.what()).c_str());
+        }
+        return CheckedOutput(status);
     }
     std::fprintf(stderr, "ftf: неизвестная команда «%s»; список команд: ftf --help\n", name.c_str());
     return 1;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <string>
 
 #include "common/Error.h"
 
@@ -158,9 +159,36 @@ bool DecodeUtf8(std::string_view s, std::size_t& pos, char32_t& cp) {
         }
         v = (v << 6) | (cc & 0x3F);
     }
+    // The smallest code point each length may carry; anything below is an overlong form.
+    static constexpr char32_t kMinOfLength[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (v < kMinOfLength[len] || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) {
+        ++pos;
+        return false;
+    }
     pos += static_cast<std::size_t>(len);
     cp = v;
     return true;
+}
+
+std::size_t FindInvalidUtf8(std::string_view s) {
+    std::size_t pos = 0;
+    while (pos < s.size()) {
+        // ASCII runs need no decoding.
+        if (static_cast<unsigned char>(s[pos]) < 0x80) {
+            ++pos;
+            continue;
+        }
+        const std::size_t start = pos;
+        char32_t cp = 0;
+        if (!DecodeUtf8(s, pos, cp)) return start;
+    }
+    return std::string_view::npos;
+}
+
+void CheckUtf8(std::string_view s, const std::string& what) {
+    const std::size_t bad = FindInvalidUtf8(s);
+    if (bad != std::string_view::npos)
+        throw FtfError(what + ": текст не в кодировке UTF-8 (байт " + std::to_string(bad + 1) + ")");
 }
 
 void AppendUtf8(std::string& out, char32_t cp) {

@@ -51,8 +51,16 @@ std::string CharLeft(std::string_view utf8, std::size_t count);
 std::string CharRight(std::string_view utf8, std::size_t count);
 
 /// Decodes one UTF-8 character at `pos`, advancing `pos`; returns false on malformed input
-/// (and then advances by one byte).
+/// (and then advances by one byte). Overlong forms, surrogates and code points above U+10FFFF
+/// are malformed: no program writes them, and they would slip past every other check.
 bool DecodeUtf8(std::string_view s, std::size_t& pos, char32_t& cp);
+/// Byte offset of the first malformed UTF-8 sequence (see DecodeUtf8); npos when the whole text
+/// is valid.
+std::size_t FindInvalidUtf8(std::string_view s);
+/// The check every input takes (command-line arguments, descriptions, the registry's writer):
+/// throws FtfError "`what`: текст не в кодировке UTF-8 (байт N)" when `s` is not valid UTF-8.
+/// The text itself is not repeated, since it cannot be shown.
+void CheckUtf8(std::string_view s, const std::string& what);
 /// Appends the UTF-8 form of a code point.
 void AppendUtf8(std::string& out, char32_t cp);
 

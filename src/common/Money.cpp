@@ -15,15 +15,31 @@ long double RoundTiesEven(long double value) {
     return std::fmod(fl, 2.0L) == 0 ? fl : fl + 1;
 }
 
+void ThrowMoneyRange() { throw FtfError(kMsgMoneyRange); }
+
+namespace {
+// A real count rounded to a whole one, or nothing when it is no 64-bit count.
+bool RoundedCount(long double raw, std::int64_t& out) {
+    if (!std::isfinite(raw)) return false;
+    const long double r = RoundTiesEven(raw);
+    // -2^63 and 2^63 are exact in long double; the test is false for anything else too large.
+    if (!(r >= -9223372036854775808.0L && r < 9223372036854775808.0L)) return false;
+    out = static_cast<std::int64_t>(r);
+    return true;
+}
+}  // namespace
+
 bool Money::InRange(long double value) {
-    if (std::isnan(value)) return false;
-    long double scaled = RoundTiesEven(value * kScale);
-    return scaled >= -9223372036854775808.0L && scaled <= 9223372036854775807.0L;
+    std::int64_t unused = 0;
+    return RoundedCount(value * kScale, unused);
 }
 
-Money Money::FromReal(long double value) {
-    if (!InRange(value)) throw FtfError("Сумма вне допустимого диапазона денежных значений");
-    return FromRaw(static_cast<std::int64_t>(RoundTiesEven(value * kScale)));
+Money Money::FromReal(long double value) { return FromRawReal(value * kScale); }
+
+Money Money::FromRawReal(long double raw) {
+    std::int64_t r = 0;
+    if (!RoundedCount(raw, r)) ThrowMoneyRange();
+    return FromRaw(r);
 }
 
 std::string Money::ToFixed4() const {

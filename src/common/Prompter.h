@@ -80,6 +80,40 @@ public:
     virtual void EndBusy() = 0;
 };
 
+/// A prompter that hands every call to another one; a subclass overrides only what it changes
+/// (counts the messages, shortens them, does something before a question). `target` is not
+/// owned and is not used before the first call, so it may be a member of the subclass.
+class ForwardingPrompter : public Prompter {
+public:
+    explicit ForwardingPrompter(Prompter& target) : target_(&target) {}
+
+    void ShowError(const std::string& text) override { target_->ShowError(text); }
+    void ShowWarning(const std::string& text) override { target_->ShowWarning(text); }
+    void ShowInfo(const std::string& text) override { target_->ShowInfo(text); }
+    void ShowPlain(const std::string& text) override { target_->ShowPlain(text); }
+    bool AskOkCancel(const std::string& text, QuestionKind kind) override { return target_->AskOkCancel(text, kind); }
+    bool AskOkAbort(const std::string& text, QuestionKind kind) override { return target_->AskOkAbort(text, kind); }
+    int AskTwoButtons(const std::string& text, const std::string& caption1, const std::string& caption2,
+                      const std::string& title, QuestionKind kind) override {
+        return target_->AskTwoButtons(text, caption1, caption2, title, kind);
+    }
+    YesNoCancel AskYesNoCancel(const std::string& text, QuestionKind kind) override {
+        return target_->AskYesNoCancel(text, kind);
+    }
+    std::optional<std::string> InputLine(const std::string& caption, const std::string& prompt,
+                                         const std::string& initial) override {
+        return target_->InputLine(caption, prompt, initial);
+    }
+    std::vector<std::string> OpenFiles(const FileDialogRequest& request) override { return target_->OpenFiles(request); }
+    std::optional<std::string> SaveFile(const FileDialogRequest& request) override { return target_->SaveFile(request); }
+    int Choose(const ChoiceRequest& request) override { return target_->Choose(request); }
+    void BeginBusy(bool databaseWait) override { target_->BeginBusy(databaseWait); }
+    void EndBusy() override { target_->EndBusy(); }
+
+private:
+    Prompter* target_;
+};
+
 /// The installed prompter (a non-interactive one that writes to standard error until another
 /// is installed). Not owned.
 Prompter& CurrentPrompter();

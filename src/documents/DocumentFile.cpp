@@ -8,6 +8,53 @@
 
 namespace ftf {
 
+TDocumentFile::TDocumentFile(std::string_view signature, std::string_view version)
+    : Signature(signature), Version(version), TimeStamp1(Now()), TimeStamp2(TimeStamp1) {}
+
+void TDocumentFile::WriteHeader(TSpecStream& stream, std::string_view currentStamp) const {
+    WriteText(stream, Signature);
+    WriteText(stream, currentStamp);
+    WriteCarriedInteger(stream, Reserved1, reservedRecords_[0]);
+    WriteCarriedInteger(stream, Reserved2, reservedRecords_[1]);
+    WriteDate(stream, TimeStamp1);
+    WriteDate(stream, TimeStamp2);
+    WriteCarriedInteger(stream, Reserved3, reservedRecords_[2]);
+}
+
+void TDocumentFile::ReadHeaderValues(TSpecStream& stream) {
+    Reserved1 = ReadCarriedInteger(stream, reservedRecords_[0]);
+    Reserved2 = ReadCarriedInteger(stream, reservedRecords_[1]);
+    TimeStamp1 = ReadDate(stream);
+    TimeStamp2 = ReadDate(stream);
+    Reserved3 = ReadCarriedInteger(stream, reservedRecords_[2]);
+}
+
+bool TDocumentFile::SaveImage(const std::string& file, std::string_view currentStamp, std::string_view saveError,
+                              const std::function<void(TSpecStream&)>& write) {
+    Version = std::string(currentStamp);
+    return SaveDocumentFile(file, saveError, imageSizeHint_, write);
+}
+
+bool TDocumentFile::LoadImage(const std::string& file, std::string_view loadError,
+                              const std::function<bool(TSpecStream&)>& read) {
+    return LoadDocumentFile(file, loadError, imageSizeHint_, read);
+}
+
+void WriteCurrencyLines(TSpecStream& stream, const TftfCurrencyList& lines) {
+    WriteInteger(stream, static_cast<std::int32_t>(lines.size()));
+    for (const TftfCurrencyItem& line : lines) line.SaveToStream(stream);
+}
+
+void ReadCurrencyLines(TSpecStream& stream, std::string_view stamp, TftfCurrencyList& lines) {
+    lines.clear();
+    const std::int32_t count = ReadCount(stream, kCurrencyLineBytes);
+    for (std::int32_t i = 0; i < count; ++i) {
+        TftfCurrencyItem line;
+        line.LoadFromStream(stream, stamp);
+        lines.push_back(line);
+    }
+}
+
 std::string FillMessage(std::string_view pattern, std::initializer_list<std::string_view> args) {
     std::string out;
     out.reserve(pattern.size() + 64);
@@ -49,44 +96,50 @@ StampDecision CheckStamp(std::string_view stamp, std::string_view current,
     return StampDecision::Stop;
 }
 
+namespace {
+
+// Runs `body`; a fault in the document's data or its file, and running out of memory, are shown
+// in `pattern` (its "%s" filled with the fault's text) and give false.
+template <class Body>
+bool ShowingFaults(std::string_view pattern, Body&& body) {
+    try {
+        return body();
+    } catch (const FtfError& e) {
+        ShowError(FillMessage(pattern, {e.what()}));
+    } catch (const SpecFormatError& e) {
+        ShowError(FillMessage(pattern, {e.what()}));
+    } catch (const std::bad_alloc&) {
+        ShowError(FillMessage(pattern, {"Недостаточно памяти"}));
+    }
+    return false;
+}
+
+}  // namespace
+
 bool LoadDocumentFile(const std::string& file, std::string_view loadError, std::size_t& sizeHint,
                       const std::function<bool(TSpecStream&)>& read) {
     TSpecStream stream;
     ReadDocumentFile(file, stream);
     sizeHint = stream.Size() + stream.Size() / 8;
-    try {
+    return ShowingFaults(loadError, [&] {
         const bool complete = read(stream);
         // A text cut by the end of the file was shown and read as far as it went; the file is
         // still damaged and the document is not whole.
         if (complete && stream.ShortTexts() > 0) ThrowTruncated();
         return complete;
-    } catch (const FtfError& e) {
-        ShowError(FillMessage(loadError, {e.what()}));
-    } catch (const SpecFormatError& e) {
-        ShowError(FillMessage(loadError, {e.what()}));
-    } catch (const std::bad_alloc&) {
-        ShowError(FillMessage(loadError, {"Недостаточно памяти"}));
-    }
-    return false;
+    });
 }
 
 bool SaveDocumentFile(const std::string& file, std::string_view saveError, std::size_t& sizeHint,
                       const std::function<void(TSpecStream&)>& write) {
-    try {
+    return ShowingFaults(saveError, [&] {
         TSpecStream stream;
         stream.Reserve(sizeHint);
         write(stream);
         WriteDocumentFile(file, stream);
         sizeHint = stream.Size() + stream.Size() / 8;
         return true;
-    } catch (const FtfError& e) {
-        ShowError(FillMessage(saveError, {e.what()}));
-    } catch (const SpecFormatError& e) {
-        ShowError(FillMessage(saveError, {e.what()}));
-    } catch (const std::bad_alloc&) {
-        ShowError(FillMessage(saveError, {"Недостаточно памяти"}));
-    }
-    return false;
+    });
 }
 
 }  // namespace ftf

@@ -7,6 +7,7 @@
 #include "common/Error.h"
 #include "common/Prompter.h"
 #include "documents/DocumentFile.h"
+#include "documents/Selection.h"
 
 namespace ftf {
 
@@ -19,9 +20,10 @@ constexpr std::string_view kNewerWarning =
     "Вы пытаетесь открыть заказ, созданный более новой версией программы, чем текущая.\r\n"
     "Данный модуль технолога поддерживает файлы заказа\r\nверсии не старше: %s!\r\n"
     "Загружаемая версия: %s";
+constexpr std::string_view kNotAnOrder = "Файл %s не является файлом заказа";
 }  // namespace
 
-TftfOrder::TftfOrder() : TimeStamp1(Now()), TimeStamp2(TimeStamp1), RegDate(Today()) {}
+TftfOrder::TftfOrder() : TDocumentFile(kOrderSignature, kOrderVersion), RegDate(Today()) {}
 
 TftfOrder::~TftfOrder() = default;
 
@@ -118,14 +120,7 @@ void TftfOrder::CollectMaterials(TftfMatList* target) const {
 }
 
 void TftfOrder::SaveToStream(TSpecStream& stream) const {
-    WriteText(stream, Signature);
-    // Whatever stamp the document was read with, what follows is the current layout.
-    WriteText(stream, kOrderVersion);
-    WriteCarriedInteger(stream, Reserved1, reservedRecords_[0]);
-    WriteCarriedInteger(stream, Reserved2, reservedRecords_[1]);
-    WriteDate(stream, TimeStamp1);
-    WriteDate(stream, TimeStamp2);
-    WriteCarriedInteger(stream, Reserved3, reservedRecords_[2]);
+    WriteHeader(stream, kOrderVersion);
     for (const std::string* t : {&OrderNo, &AltOrderNo, &Customer, &ObjectName, &Address, &Phones, &Remark})
         WriteText(stream, *t);
     WriteDate(stream, RegDate);
@@ -136,8 +131,7 @@ void TftfOrder::SaveToStream(TSpecStream& stream) const {
     WriteReal(stream, NDSTax);
     WriteBoolean(stream, GetTotalNDS);
     WriteBoolean(stream, ShowIncludeNDS);
-    WriteInteger(stream, static_cast<std::int32_t>(CurrencyRates.size()));
-    for (const TftfCurrencyItem& c : CurrencyRates) c.SaveToStream(stream);
+    WriteCurrencyLines(stream, CurrencyRates);
     WriteInteger(stream, CurrencyId);
     WriteText(stream, JoinTextLines(Notes));
     WriteInteger(stream, static_cast<std::int32_t>(positions_.size()));
@@ -145,20 +139,22 @@ void TftfOrder::SaveToStream(TSpecStream& stream) const {
 }
 
 bool TftfOrder::SaveToFile(const std::string& file) {
-    Version = std::string(kOrderVersion);
-    return SaveDocumentFile(file, kSaveError, imageSizeHint_, [this](TSpecStream& s) { SaveToStream(s); });
+    return SaveImage(file, kOrderVersion, kSaveError, [this](TSpecStream& s) { SaveToStream(s); });
 }
 
 bool TftfOrder::LoadFromStream(TSpecStream& stream, bool& converted) {
     converted = false;
+    // Not compared with the order's own: old order files carry varying signatures. A selection
+    // begins as an order does; read as one it would ask to convert its stamp and then break
+    // somewhere in the middle.
     Signature = ReadText(stream);
+    if (Signature == kSelectionSignature) throw FtfError("Файл выборки не является файлом заказа");
     const std::string stamp = ReadText(stream);
     Version = stamp;
-    Reserved1 = ReadCarriedInteger(stream, reservedRecords_[0]);
-    Reserved2 = ReadCarriedInteger(stream, reservedRecords_[1]);
-    TimeStamp1 = ReadDate(stream);
-    TimeStamp2 = ReadDate(stream);
-    Reserved3 = ReadCarriedInteger(stream, reservedRecords_[2]);
+    ReadHeaderValues(stream);
+    // An order's stamp is checked once its whole header is read, a selection's right after the
+    // stamp: each as its old reader did, so that a load stopped at the check leaves the same
+    // header values read.
     switch (CheckStamp(stamp, kOrderVersion, kConvertQuestion, kNewerWarning)) {
         case StampDecision::Current: break;
         case StampDecision::Converted: converted = true; break;
@@ -183,13 +179,7 @@ bool TftfOrder::LoadFromStream(TSpecStream& stream, bool& converted) {
     NDSTax = ReadSingle(stream);
     GetTotalNDS = ReadBoolean(stream);
     ShowIncludeNDS = ReadBoolean(stream);
-    CurrencyRates.clear();
-    const std::int32_t currencies = ReadCount(stream, kCurrencyLineBytes);
-    for (std::int32_t i = 0; i < currencies; ++i) {
-        TftfCurrencyItem item;
-        item.LoadFromStream(stream, stamp);
-        CurrencyRates.push_back(item);
-    }
+    ReadCurrencyLines(stream, stamp, CurrencyRates);
     CurrencyId = ReadInteger(stream);
     Notes.clear();
     Notes = SplitTextLines(ReadText(stream));
@@ -205,8 +195,17 @@ bool TftfOrder::LoadFromStream(TSpecStream& stream, bool& converted) {
 
 bool TftfOrder::LoadFromFile(const std::string& file, bool& converted) {
     converted = false;
-    return LoadDocumentFile(file, kLoadError, imageSizeHint_,
-                            [this, &converted](TSpecStream& s) { return LoadFromStream(s, converted); });
+    return LoadImage(file, kLoadError, [this, &converted, &file](TSpecStream& s) {
+        Signature.clear();
+        try {
+            return LoadFromStream(s, converted);
+        } catch (const std::exception&) {
+            // The old program never compared the signature, so a file with another one is still
+            // read; when it then does not read as an order, that is what the user is told.
+            if (Signature != kOrderSignature) throw FtfError(FillMessage(kNotAnOrder, {file}));
+            throw;
+        }
+    });
 }
 
 }  // namespace ftf

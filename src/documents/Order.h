@@ -8,11 +8,7 @@
 // Order file (one TSpecStream image, every item one value, no gaps):
 //
 //   #      ITEM                                                       ENCODING
-//   1      Signature                                                  text
-//   2      Version                                                    text, "26.12.2019" when written
-//   3, 4   Reserved1 Reserved2                                        integers (carried unchanged)
-//   5, 6   TimeStamp1 TimeStamp2                                      dates
-//   7      Reserved3                                                  integer (carried unchanged)
+//   1-7    the document header (DocumentFile.h), stamp "26.12.2019" when written
 //   8-14   OrderNo AltOrderNo Customer ObjectName Address Phones Remark   texts
 //   15     RegDate                                                    date
 //   16     RegDateSet                                                 boolean
@@ -38,6 +34,7 @@
 #include "common/Dates.h"
 #include "common/Money.h"
 #include "common/TSpecStream.h"
+#include "documents/DocumentFile.h"
 #include "model/Construction.h"
 #include "model/MatList.h"
 #include "model/ModelRecords.h"
@@ -49,7 +46,8 @@ namespace ftf {
 inline constexpr std::string_view kOrderSignature = "Fentorn Furniture Order File";
 inline constexpr std::string_view kOrderVersion = kStamp26_12_2019;
 
-class TftfOrder {
+/// The header (Signature, Version, the reserved values and time stamps) is TDocumentFile's.
+class TftfOrder : public TDocumentFile {
 public:
     /// A new empty order: time stamps now, order date today, everything else empty or 0.
     TftfOrder();
@@ -57,13 +55,6 @@ public:
     TftfOrder(const TftfOrder&) = delete;
     TftfOrder& operator=(const TftfOrder&) = delete;
 
-    std::string Signature{kOrderSignature};
-    std::string Version{kOrderVersion};
-    std::int32_t Reserved1 = 0;
-    std::int32_t Reserved2 = 0;
-    OleDate TimeStamp1 = 0;
-    OleDate TimeStamp2 = 0;
-    std::int32_t Reserved3 = 0;
     std::string OrderNo;
     std::string AltOrderNo;
     std::string Customer;
@@ -132,6 +123,7 @@ public:
     void ClearCurrencyRates() { CurrencyRates.clear(); }
 
     // --- Totals ------------------------------------------------------------------------------------
+    // Each throws the money range error (kMsgMoneyRange) when a total leaves the money range.
     /// Sum of Quantity × Price over the ticked positions.
     Money TotalSum() const;
     /// TotalSum × NDSTax / 100 rounded when GetTotalNDS, else 0.
@@ -173,10 +165,6 @@ private:
     PositionLink link_{*this};
     std::vector<std::unique_ptr<TftfConstruction>> positions_;
     std::size_t cursor_ = 0;
-    TCarriedRecord reservedRecords_[3];
-    // The size of the image last read or written, with some room: the next save reserves it at
-    // once instead of growing a large image step by step.
-    std::size_t imageSizeHint_ = 0;
 };
 
 }  // namespace ftf

@@ -35,6 +35,8 @@ const char* const kNumberChanged =
 const char* const kUpdateFailed = "Ошибка обновления заказа в реестр!\r\n(%s)";
 const char* const kDeleteFailed = "Ошибка удаления из реестра!\r\n(%s)";
 const char* const kMoveFailed = "Ошибка %d переноса файла\r\n%s\r\nв %s!";
+const char* const kUnresolvableName =
+    "Файл заказа %s нельзя зарегистрировать:\r\nзнак «\\» в его имени реестр считает разделителем папок.";
 const char* const kDeleteQuestion = "Удалить заказ?";
 const char* const kArchiveQuestion = "Поместить заказ в архив и удалить его из реестра?";
 const char* const kRecycledMissing =
@@ -56,12 +58,17 @@ std::string Fmt(const char* format, const std::string& a, const std::string& b) 
     return out;
 }
 
+// The old program's message with the code, and the reason in words after it.
 std::string MoveError(int code, const std::string& from, const std::string& to) {
     int n = std::snprintf(nullptr, 0, kMoveFailed, code, from.c_str(), to.c_str());
     std::string out(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
     std::snprintf(out.data(), out.size() + 1, kMoveFailed, code, from.c_str(), to.c_str());
-    return out;
+    return out + "\r\n(" + ErrnoText(code) + ")";
 }
+
+// A stored reference turns every "\\" into a folder separator, so a name holding one could not
+// be found again from its record.
+bool Resolvable(const std::string& file) { return file.find('\\') == std::string::npos; }
 
 bool Exists(const std::string& path) {
     std::error_code ec;
@@ -207,6 +214,11 @@ RegisterFilesResult OrderRegister::RegisterOrderFiles(const std::vector<std::str
     BusyCursor busy;
     t.DisableControls();
     for (const std::string& file : files) {
+        if (!Resolvable(file)) {
+            ShowError(Fmt(kUnresolvableName, file));
+            ++result.refused;
+            continue;
+        }
         TftfOrder order;
         try {
             bool converted = false;
@@ -292,6 +304,18 @@ bool OrderRegister::RegisteredDate(const std::string& no, std::optional<OleDate>
 
 bool OrderRegister::WriteOrderRecord(const TftfOrder& order, const std::string& orderFile,
                                      const std::string& previousNo) {
+    return WriteRecord(order, orderFile, previousNo, nullptr);
+}
+
+bool OrderRegister::RegisterNewOrder(const TftfOrder& order, const std::string& orderFile,
+                                     std::optional<OleDate>& registeredOn) {
+    registeredOn.reset();
+    return WriteRecord(order, orderFile, {}, &registeredOn);
+}
+
+bool OrderRegister::WriteRecord(const TftfOrder& order, const std::string& orderFile, const std::string& previousNo,
+                                std::optional<OleDate>* refuseTaken) {
+    if (!Resolvable(orderFile)) throw FtfError(Fmt(kUnresolvableName, orderFile));
     RegisterScope scope(*this);
     if (!scope.Open()) return false;
     const std::string stored = StoredPathFor(orderFile, folders_.ordersDir);
@@ -299,10 +323,17 @@ bool OrderRegister::WriteOrderRecord(const TftfOrder& order, const std::string& 
         // A saved order whose number changed keeps its record under the new number.
         const bool renumber = !previousNo.empty() && !SameTextNoCase(previousNo, order.OrderNo) &&
                               FindNumber(t, previousNo);
-        if (renumber || FindNumber(t, order.OrderNo))
+        if (renumber) {
             t.Edit();
-        else
+        } else if (FindNumber(t, order.OrderNo)) {
+            if (refuseTaken) {
+                *refuseTaken = static_cast<OleDate>(t.AsInt("RegDate"));
+                return false;
+            }
+            t.Edit();
+        } else {
             t.Append();
+        }
         t.Set("No", Value(order.OrderNo));
         WriteOrderValues(t, order);
         t.Set("OrderFile", Value(stored));
@@ -330,80 +361,96 @@ std::optional<std::string> OrderRegister::OpenRegisteredOrder() {
     return file;
 }
 
-void OrderRegister::DeleteFromRegister(bool ask, bool moveFiles) { RemoveRecords(Removal::Delete, ask, moveFiles); }
+int OrderRegister::DeleteFromRegister(bool ask, bool moveFiles) { return RemoveRecords(Removal::Delete, ask, moveFiles); }
 
-void OrderRegister::MoveToArchive() { RemoveRecords(Removal::Archive, true, true); }
+int OrderRegister::MoveToArchive() { return RemoveRecords(Removal::Archive, true, true); }
 
-void OrderRegister::RemoveRecords(Removal kind, bool ask, bool moveFiles) {
+int OrderRegister::RemoveRecords(Removal kind, bool ask, bool moveFiles) {
     Table& t = Records();
-    if (!t.IsOpen() || t.IsEmpty()) return;
+    if (!t.IsOpen() || t.IsEmpty()) return 0;
     const bool archive = kind == Removal::Archive;
-    if (ask && !AskOkCancel(archive ? kArchiveQuestion : kDeleteQuestion, QuestionKind::Destructive)) return;
+    if (ask && !AskOkCancel(archive ? kArchiveQuestion : kDeleteQuestion, QuestionKind::Destructive)) return 0;
 
     BusyCursor busy;
-    std::vector<std::string> files;
-    try {
-        std::vector<Bookmark> marks = t.Marks();
-        if (!marks.empty()) {
-            t.DisableControls();
-            try {
-                for (const Bookmark& b : marks) {
-                    if (!t.GotoBookmark(b)) continue;  // gone meanwhile
-                    t.SetMarked(false);
-                    files.push_back(CurrentOrderFile());
-                    t.Delete();
-                }
-            } catch (...) {
-                t.ClearMarks();
-                t.EnableControls();
-                throw;
+    int removed = 0;
+    bool stop = false;
+    std::vector<Bookmark> marks = t.Marks();
+    if (!marks.empty()) {
+        t.DisableControls();
+        try {
+            for (const Bookmark& b : marks) {
+                if (!t.GotoBookmark(b)) continue;  // gone meanwhile
+                t.SetMarked(false);
+                if (RemoveCurrent(kind, moveFiles, stop)) ++removed;
+                if (stop) break;
             }
+        } catch (...) {
             t.ClearMarks();
             t.EnableControls();
-        } else {
-            files.push_back(CurrentOrderFile());
-            t.Delete();
+            throw;
         }
-    } catch (const std::exception& e) {
-        files.clear();
-        ShowError(Fmt(kDeleteFailed, e.what()));
-    }
-
-    if (moveFiles) {
-        const std::string& target = archive ? folders_.archiveDir : folders_.recycledDir;
-        for (const std::string& file : files)
-            MoveOrderFile(file, target, archive ? kArchiveMissing : kRecycledMissing);
+        t.ClearMarks();
+        t.EnableControls();
+    } else if (RemoveCurrent(kind, moveFiles, stop)) {
+        ++removed;
     }
     Reread();
+    return removed;
 }
 
-void OrderRegister::MoveOrderFile(const std::string& file, const std::string& targetDir,
-                                  const char* missingWarning) {
+bool OrderRegister::RemoveCurrent(Removal kind, bool moveFiles, bool& stop) {
+    Table& t = Records();
+    const bool archive = kind == Removal::Archive;
+    const std::string file = CurrentOrderFile();
+    // The file moves first: a record is never dropped while its file stays behind unseen.
+    std::string movedTo;
+    const FileMove move = moveFiles ? MoveOrderFile(file, archive ? folders_.archiveDir : folders_.recycledDir,
+                                                   archive ? kArchiveMissing : kRecycledMissing, movedTo)
+                                    : FileMove::Kept;
+    if (move == FileMove::Failed) return false;
+    try {
+        t.Delete();
+        return true;
+    } catch (const std::exception& e) {
+        CancelEdits(t);
+        if (move == FileMove::Moved) {
+            const int code = MoveFile(movedTo, file, MoveMode::NeverReplace);
+            if (code != 0) ShowError(MoveError(code, movedTo, file));
+        }
+        ShowError(Fmt(kDeleteFailed, e.what()));
+        stop = true;
+        return false;
+    }
+}
+
+OrderRegister::FileMove OrderRegister::MoveOrderFile(const std::string& file, const std::string& targetDir,
+                                                     const char* missingWarning, std::string& movedTo) {
     if (!Exists(file)) {
         ShowWarning(Fmt(missingWarning, file));
-        return;
+        return FileMove::Missing;
     }
-    if (targetDir.empty()) return;
+    if (targetDir.empty()) return FileMove::Kept;
     std::error_code ec;
     if (!fs::is_directory(targetDir, ec)) {
         if (fs::create_directories(targetDir, ec)) MarkFolderHidden(targetDir);
         if (ec) {
             // The file stays where it is; the failure is reported as a failed move.
             ShowError(MoveError(ec.value(), file, RegisterMoveTarget(file, targetDir)));
-            return;
+            return FileMove::Failed;
         }
     }
     // A name taken meanwhile (by another process) is skipped rather than overwritten.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string to = RegisterMoveTarget(file, targetDir);
-        const int code = MoveFile(file, to, MoveMode::NeverReplace);
-        if (code == 0) return;
-        if (code != EEXIST || to.find("~10000.ffo") != std::string::npos) {
-            ShowError(MoveError(code, file, to));
-            return;
+        movedTo = RegisterMoveTarget(file, targetDir);
+        const int code = MoveFile(file, movedTo, MoveMode::NeverReplace);
+        if (code == 0) return FileMove::Moved;
+        if (code != EEXIST || movedTo.find("~10000.ffo") != std::string::npos) {
+            ShowError(MoveError(code, file, movedTo));
+            return FileMove::Failed;
         }
     }
     ShowError(MoveError(EEXIST, file, RegisterMoveTarget(file, targetDir)));
+    return FileMove::Failed;
 }
 
 bool OrderRegister::RefreshRecord(bool ask) {

@@ -80,9 +80,13 @@ public:
 
     /// "&Удалить заказ" (ask) or Ctrl+Del (no question): deletes the marked records in marking
     /// order, or the current one, and moves their files to the recycle folder when `moveFiles`.
-    void DeleteFromRegister(bool ask, bool moveFiles);
+    /// Each file is moved before its record goes: a file that cannot be moved keeps its record
+    /// (the failure is shown), and a record that cannot be deleted gets its file back and ends the
+    /// command. A missing file is warned about and its record deleted. Returns the number of
+    /// records deleted.
+    int DeleteFromRegister(bool ask, bool moveFiles);
     /// "В архив": the same, always moving the files to the archive folder.
-    void MoveToArchive();
+    int MoveToArchive();
 
     /// "Обновить данные": re-reads the current record's values from its file. `ask` = false
     /// skips the question (the command line's refresh is its own confirmation). True when the
@@ -115,6 +119,11 @@ public:
     /// in one write transaction on freshly read rows. False when the table cannot be opened;
     /// a failed write throws FtfError (nothing is written then).
     bool WriteOrderRecord(const TftfOrder& order, const std::string& orderFile, const std::string& previousNo);
+    /// Registers a new order saved in `orderFile`: appends its record in one write transaction on
+    /// freshly read rows unless a record with its number exists (letter case ignored); then
+    /// nothing is written and `registeredOn` gets that record's date. False when the table cannot
+    /// be opened; a failed write throws FtfError (nothing is written then).
+    bool RegisterNewOrder(const TftfOrder& order, const std::string& orderFile, std::optional<OleDate>& registeredOn);
 
     /// Makes the record numbered `no` current (exact comparison); false when none.
     bool LocateNumber(const std::string& no);
@@ -124,8 +133,16 @@ public:
 
 private:
     enum class Removal { Delete, Archive };
-    void RemoveRecords(Removal kind, bool ask, bool moveFiles);
-    void MoveOrderFile(const std::string& file, const std::string& targetDir, const char* missingWarning);
+    int RemoveRecords(Removal kind, bool ask, bool moveFiles);
+    /// Deletes the current record, moving its file first; false when its record stays.
+    bool RemoveCurrent(Removal kind, bool moveFiles, bool& stop);
+    /// Where a record's file went: moved to `movedTo`, missing (warned), kept (no target folder),
+    /// or the move failed (shown).
+    enum class FileMove { Moved, Missing, Kept, Failed };
+    FileMove MoveOrderFile(const std::string& file, const std::string& targetDir, const char* missingWarning,
+                           std::string& movedTo);
+    bool WriteRecord(const TftfOrder& order, const std::string& orderFile, const std::string& previousNo,
+                     std::optional<OleDate>* refuseTaken);
     void Reread();
     // Reads the rows afresh inside one write transaction and runs `edit` on them, committing
     // when it returns true: no other process can register a number between the check and the

@@ -92,7 +92,8 @@ void TftfOrderSelectionItem::LoadFromStream(TSpecStream& stream) {
 
 // --- Selection --------------------------------------------------------------------------------------
 
-TftfOrderSelection::TftfOrderSelection() : TimeStamp1(Now()), TimeStamp2(TimeStamp1), SelDate(Today()) {}
+TftfOrderSelection::TftfOrderSelection()
+    : TDocumentFile(kSelectionSignature, kSelectionVersion), SelDate(Today()) {}
 
 TftfOrderSelection::~TftfOrderSelection() = default;
 
@@ -243,19 +244,11 @@ void TftfOrderSelection::SortByFile() {
 }
 
 void TftfOrderSelection::SaveToStream(TSpecStream& stream) const {
-    WriteText(stream, Signature);
-    // Whatever stamp the document was read with, what follows is the current layout.
-    WriteText(stream, kSelectionVersion);
-    WriteCarriedInteger(stream, Reserved1, reservedRecords_[0]);
-    WriteCarriedInteger(stream, Reserved2, reservedRecords_[1]);
-    WriteDate(stream, TimeStamp1);
-    WriteDate(stream, TimeStamp2);
-    WriteCarriedInteger(stream, Reserved3, reservedRecords_[2]);
+    WriteHeader(stream, kSelectionVersion);
     WriteText(stream, SelectionNo);
     WriteDate(stream, SelDate);
     WriteText(stream, SelName);
-    WriteInteger(stream, static_cast<std::int32_t>(CurrencyRates.size()));
-    for (const TftfCurrencyItem& c : CurrencyRates) c.SaveToStream(stream);
+    WriteCurrencyLines(stream, CurrencyRates);
     WriteInteger(stream, CurrencyId);
     WriteInteger(stream, PriceGroupNo);
     WriteReal(stream, NDSTax);
@@ -266,8 +259,7 @@ void TftfOrderSelection::SaveToStream(TSpecStream& stream) const {
 }
 
 bool TftfOrderSelection::SaveToFile(const std::string& file) {
-    Version = std::string(kSelectionVersion);
-    return SaveDocumentFile(file, kSaveError, imageSizeHint_, [this](TSpecStream& s) { SaveToStream(s); });
+    return SaveImage(file, kSelectionVersion, kSaveError, [this](TSpecStream& s) { SaveToStream(s); });
 }
 
 bool TftfOrderSelection::LoadFromStream(TSpecStream& stream, bool& converted) {
@@ -280,26 +272,17 @@ bool TftfOrderSelection::LoadFromStream(TSpecStream& stream, bool& converted) {
     Signature = signature;
     const std::string stamp = ReadText(stream);
     Version = stamp;
+    // Checked before the rest of the header, unlike an order's stamp (Order.cpp says why).
     switch (CheckStamp(stamp, kSelectionVersion, kConvertQuestion, kNewerWarning)) {
         case StampDecision::Current: break;
         case StampDecision::Converted: converted = true; break;
         case StampDecision::Stop: return false;
     }
-    Reserved1 = ReadCarriedInteger(stream, reservedRecords_[0]);
-    Reserved2 = ReadCarriedInteger(stream, reservedRecords_[1]);
-    TimeStamp1 = ReadDate(stream);
-    TimeStamp2 = ReadDate(stream);
-    Reserved3 = ReadCarriedInteger(stream, reservedRecords_[2]);
+    ReadHeaderValues(stream);
     SelectionNo = ReadText(stream);
     SelDate = ReadDate(stream);
     SelName = ReadText(stream);
-    CurrencyRates.clear();
-    const std::int32_t currencies = ReadCount(stream, kCurrencyLineBytes);
-    for (std::int32_t i = 0; i < currencies; ++i) {
-        TftfCurrencyItem item;
-        item.LoadFromStream(stream, stamp);
-        CurrencyRates.push_back(item);
-    }
+    ReadCurrencyLines(stream, stamp, CurrencyRates);
     CurrencyId = ReadInteger(stream);
     PriceGroupNo = ReadInteger(stream);
     NDSTax = ReadSingle(stream);
@@ -318,8 +301,7 @@ bool TftfOrderSelection::LoadFromStream(TSpecStream& stream, bool& converted) {
 
 bool TftfOrderSelection::LoadFromFile(const std::string& file, bool& converted) {
     converted = false;
-    return LoadDocumentFile(file, kLoadError, imageSizeHint_,
-                            [this, &converted](TSpecStream& s) { return LoadFromStream(s, converted); });
+    return LoadImage(file, kLoadError, [this, &converted](TSpecStream& s) { return LoadFromStream(s, converted); });
 }
 
 }  // namespace ftf

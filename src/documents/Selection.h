@@ -6,11 +6,8 @@
 // Selection file (one TSpecStream image; no version-dependent layouts):
 //
 //   #       ITEM                                   ENCODING
-//   1       Signature                              text, "Fentorn Furniture Selection File"
-//   2       Version                                text, "06.10.2015" when written
-//   3, 4    Reserved1 Reserved2                    integers (carried unchanged)
-//   5, 6    TimeStamp1 TimeStamp2                  dates
-//   7       Reserved3                              integer (carried unchanged)
+//   1-7     the document header (DocumentFile.h): signature "Fentorn Furniture Selection File",
+//           stamp "06.10.2015" when written
 //   8       SelectionNo                            text
 //   9       SelDate                                date
 //   10      SelName                                text
@@ -36,6 +33,7 @@
 
 #include "common/Dates.h"
 #include "common/TSpecStream.h"
+#include "documents/DocumentFile.h"
 #include "documents/Order.h"
 #include "model/MatList.h"
 #include "model/ModelRecords.h"
@@ -72,7 +70,8 @@ struct TLoadedPosition {
     TftfConstruction* position = nullptr;
 };
 
-class TftfOrderSelection {
+/// The header (Signature, Version, the reserved values and time stamps) is TDocumentFile's.
+class TftfOrderSelection : public TDocumentFile {
 public:
     /// A new empty selection: time stamps now, date today.
     TftfOrderSelection();
@@ -80,13 +79,6 @@ public:
     TftfOrderSelection(const TftfOrderSelection&) = delete;
     TftfOrderSelection& operator=(const TftfOrderSelection&) = delete;
 
-    std::string Signature{kSelectionSignature};
-    std::string Version{kSelectionVersion};
-    std::int32_t Reserved1 = 0;
-    std::int32_t Reserved2 = 0;
-    OleDate TimeStamp1 = 0;
-    OleDate TimeStamp2 = 0;
-    std::int32_t Reserved3 = 0;
     std::string SelectionNo;
     OleDate SelDate = 0;
     std::string SelName;
@@ -172,10 +164,6 @@ public:
 private:
     std::vector<std::unique_ptr<TftfOrderSelectionItem>> items_;
     std::string ordersDir_;
-    TCarriedRecord reservedRecords_[3];
-    // The size of the image last read or written, with some room: the next save reserves it at
-    // once instead of growing a large image step by step.
-    std::size_t imageSizeHint_ = 0;
 };
 
 }  // namespace ftf

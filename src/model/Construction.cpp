@@ -386,7 +386,7 @@ void TftfConstruction::RecalcPrice() {
     Price += Sash2->MaterialsCost();
 }
 
-Money TftfConstruction::Total() const { return Money::FromRaw(Price.Raw() * Quantity); }
+Money TftfConstruction::Total() const { return Price * Quantity; }
 
 void TftfConstruction::AddMaterialsTo(TftfMatList* list) const {
     if (!list) return;

@@ -237,7 +237,7 @@ public:
     void ClearSashSet(int n);
     /// Price := sum of both sashes' material costs after rebuilding their lines.
     void RecalcPrice();
-    /// Quantity × Price.
+    /// Quantity × Price; throws the money range error (kMsgMoneyRange) when it leaves the range.
     Money Total() const;
     /// Merges both sashes' lines into the list, multiplied by Quantity. Nothing for nullptr.
     void AddMaterialsTo(TftfMatList* list) const;

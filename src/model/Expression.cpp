@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <mutex>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -19,9 +18,6 @@ namespace {
 // from the end of the stack, whatever text arrives.
 constexpr int kMaxNesting = 200;
 constexpr std::size_t kMaxTreeDepth = 1000;
-// Formulas come from the catalogue and the templates, so the set is small; the limit only guards
-// against a caller that builds texts without end.
-constexpr std::size_t kMaxCached = 4096;
 
 // Control characters in an echoed text become blanks: a message is shown (and passed around as a
 // C string), so a NUL inside a formula must not cut it short.
@@ -450,44 +446,6 @@ private:
 // ---- Expression ----
 
 Expression::Expression(std::string_view text) : text_(text) { Parser(*this).Run(); }
-
-namespace {
-
-struct Cache {
-    std::mutex mutex;
-    std::unordered_map<std::string, std::shared_ptr<const Expression>> map;
-};
-
-Cache& TheCache() {
-    static Cache cache;
-    return cache;
-}
-
-}  // namespace
-
-std::shared_ptr<const Expression> Expression::Compile(std::string_view text) {
-    Cache& cache = TheCache();
-    std::string key(text);
-    {
-        std::lock_guard lock(cache.mutex);
-        auto it = cache.map.find(key);
-        if (it != cache.map.end()) return it->second;
-    }
-    auto compiled = std::make_shared<const Expression>(text);  // a syntax error is not cached
-    std::lock_guard lock(cache.mutex);
-    if (cache.map.size() >= kMaxCached) cache.map.clear();
-    return cache.map.emplace(std::move(key), compiled).first->second;
-}
-
-void Expression::ClearCache() {
-    std::lock_guard lock(TheCache().mutex);
-    TheCache().map.clear();
-}
-
-std::size_t Expression::CacheSize() {
-    std::lock_guard lock(TheCache().mutex);
-    return TheCache().map.size();
-}
 
 void Expression::Fail(const std::string& what) const {
     throw FtfError("Ошибка в формуле " + Quoted(text_) + ": " + Printable(what));

@@ -11,9 +11,9 @@
 //   operators    from the weakest: or; and; not; = <> < <= > >=; + -; * /; unary - and +
 //                and/or/not are words in any case; "+" joins texts (when either side is a text)
 //
-// A formula is compiled once into a small tree and evaluated as often as needed; Compile keeps the
-// compiled formulas by their text, because the calculation evaluates the same few catalogue
-// formulas for thousands of sashes. Names are resolved through the caller's scope at evaluation
+// A formula is compiled once into a small tree and evaluated as often as needed; the calculation
+// keeps the compiled formulas of its catalogue by their text (CalcCache.h), because it evaluates
+// the same few formulas for thousands of sashes. Names are resolved through the caller's scope at evaluation
 // time. Function arguments are evaluated only when the function asks for them, so a function may
 // also read the raw text of an argument, and one the scope does not know costs nothing.
 //
@@ -103,10 +103,7 @@ struct ExprScope {
 /// A compiled expression. Immutable, so one compiled formula may be shared freely.
 class Expression {
 public:
-    /// Compiles a text, or returns the compiled expression of the same text compiled before.
-    /// A syntax error: FtfError "Ошибка в формуле [text]: <what> (позиция N)".
-    static std::shared_ptr<const Expression> Compile(std::string_view text);
-    /// Compiles without the cache.
+    /// Compiles a text. A syntax error: FtfError "Ошибка в формуле [text]: <what> (позиция N)".
     explicit Expression(std::string_view text);
 
     const std::string& Text() const { return text_; }
@@ -116,11 +113,6 @@ public:
     ExprValue Evaluate(const ExprScope& scope) const;
     /// Evaluate, then the result as a number (AsNumber), an error naming the formula otherwise.
     double EvaluateNumber(const ExprScope& scope) const;
-
-    /// Drops every cached compilation (tests; a catalogue reload may call it to free memory).
-    static void ClearCache();
-    /// Number of cached compilations.
-    static std::size_t CacheSize();
 
     enum class Op {
         Number, Text, Variable, Call,

@@ -96,14 +96,17 @@ int CompareItemsById(const TftfFurnItem& a, const TftfFurnItem& b) {
 // position whose line has the whole key is the one FindItem would find.
 struct TftfFurnComp::LineIndex {
     std::unordered_map<std::string, std::vector<int>> byArticle;
+    std::function<bool(const std::string&)> isVirtual;
 };
 
 TftfFurnComp::TftfFurnComp(TftfFlugel* sash) : Sash(sash) {}
 
 TftfFurnComp::~TftfFurnComp() = default;
 
-TftfFurnComp::AddingRun::AddingRun(TftfFurnComp& set) : set_(set) {
+TftfFurnComp::AddingRun::AddingRun(TftfFurnComp& set, std::function<bool(const std::string&)> isVirtual)
+    : set_(set) {
     auto index = std::make_unique<LineIndex>();
+    index->isVirtual = std::move(isVirtual);
     for (std::size_t i = 0; i < set.Items.size(); ++i)
         index->byArticle[set.Items[i]->ArticleId].push_back(static_cast<int>(i));
     set_.lines_ = std::move(index);
@@ -255,7 +258,9 @@ void TftfFurnComp::AddItem(const std::string& article, const std::string& parent
                            const std::string& history, bool separate, float length,
                            const std::string& comment, std::int32_t count, std::int32_t side) {
     if (article.empty() || count == 0) return;
-    if (CurrentModelCatalogue().IsVirtualArticle(article)) return;
+    const bool isVirtual = lines_ && lines_->isVirtual ? lines_->isVirtual(article)
+                                                      : CurrentModelCatalogue().IsVirtualArticle(article);
+    if (isVirtual) return;
     if (!separate) {
         int found = -1;
         if (lines_) {

@@ -33,6 +33,7 @@
 //   10   ParentComplect        text       26.12.2019
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -173,10 +174,12 @@ public:
 
     /// For the life of a run, AddItem finds the line to grow through an index of the lines
     /// rather than by reading every line: a calculation adds hundreds. Meanwhile nothing but
-    /// AddItem may change Items. Runs do not nest.
+    /// AddItem may change Items. Runs do not nest. `isVirtual`, when given, answers AddItem's
+    /// virtual-article question for the run in place of the installed catalogue (the engine
+    /// keeps those answers).
     class AddingRun {
     public:
-        explicit AddingRun(TftfFurnComp& set);
+        explicit AddingRun(TftfFurnComp& set, std::function<bool(const std::string&)> isVirtual = {});
         ~AddingRun();
         AddingRun(const AddingRun&) = delete;
         AddingRun& operator=(const AddingRun&) = delete;

@@ -146,8 +146,9 @@ const TftfLine* SideByNumber(const TftfFlugel* sash, std::optional<int> number) 
 
 }  // namespace
 
-double Evaluate(const TftfFlugel& sash, std::string_view expression) {
-    const std::shared_ptr<const Expression> formula = Expression::Compile(expression);
+double Evaluate(const TftfFlugel& sash, std::string_view expression) { return Evaluate(sash, Expression(expression)); }
+
+double Evaluate(const TftfFlugel& sash, const Expression& formula) {
 
     // The rebate size is measured once per evaluation, when a formula first needs it.
     std::optional<std::pair<std::int32_t, std::int32_t>> size;
@@ -183,14 +184,14 @@ double Evaluate(const TftfFlugel& sash, std::string_view expression) {
             std::optional<int> number;
             if (args.Count() > 0) number = WholeNumber(args.Value(0));
             if (!number)
-                formula->Fail("аргумент функции " + std::string(name) + " [" +
+                formula.Fail("аргумент функции " + std::string(name) + " [" +
                               std::string(args.Count() > 0 ? args.Text(0) : "") + "] не является номером стороны");
             const TftfLine* side = SideByNumber(here ? &sash : sash.OtherSash(), number);
             return ExprValue::Number(side ? side->HandleHeight : 0);
         }
         return ExprValue::Number(0);
     };
-    return formula->EvaluateNumber(scope);
+    return formula.EvaluateNumber(scope);
 }
 
 }  // namespace ftf

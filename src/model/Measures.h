@@ -87,5 +87,7 @@ float CornerAngleAt(const TftfFlugel& sash, int i);
 /// Syntax errors, a result that is not a number, division by zero and the FG argument error
 /// raise FtfError naming the formula.
 double Evaluate(const TftfFlugel& sash, std::string_view expression);
+/// The same for a formula compiled before.
+double Evaluate(const TftfFlugel& sash, const Expression& formula);
 
 }  // namespace ftf

@@ -170,11 +170,15 @@ void WriteConfiguration(RegistryStore& registry, const std::string& name, const 
     if (name.empty() || name.find('\\') != std::string::npos || name.find_first_not_of(' ') == std::string::npos)
         throw FtfError("Недопустимое имя конфигурации «" + name + "»");
     std::string key = ConfigKey(name);
+    // Everything is checked before the first write: a store holds what was written before a
+    // refusal and flushes it when it goes, which would leave half a configuration behind.
+    CheckRegistryKey(key);
+    const std::pair<const char*, const std::string*> folders[] = {
+        {kCatalogDirValue, &catalogDir}, {kServerNameValue, &serverDir}, {kReportDirValue, &reportDir},
+        {kTempDirValue, &tempDir}};
+    for (const auto& [value, folder] : folders) CheckRegistryString(value, *folder);
     registry.CreateKey(key);
-    registry.WriteString(key, kCatalogDirValue, catalogDir);
-    registry.WriteString(key, kServerNameValue, serverDir);
-    registry.WriteString(key, kReportDirValue, reportDir);
-    registry.WriteString(key, kTempDirValue, tempDir);
+    for (const auto& [value, folder] : folders) registry.WriteString(key, value, *folder);
     if (makeDefault) registry.WriteString(kConfigRootKey, kDefaultConfigValue, name);
     registry.Flush();
 }

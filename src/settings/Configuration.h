@@ -34,7 +34,7 @@ inline constexpr const char* kCurrencyDateFileName = "Fentorn.lcu";
 inline constexpr const char* kMsgNoConfigurations =
     "В системе не установлены пути доступа к базам данных!\r\nИнсталлируйте заново программу!";
 inline constexpr const char* kMsgConfigNotListed =
-    "Ошибка открытия конфигурации %s!\r\nУказанная конфигурация не числиться в списке.";
+    "Ошибка открытия конфигурации %s!\r\nУказанная конфигурация не числится в списке.";
 inline constexpr const char* kMsgRegistryRead = "Ошибка чтения системного реестра!\r\n(%s)";
 /// kMsgConfigNotListed with the name filled in.
 std::string ConfigNotListedMessage(const std::string& name);
@@ -102,8 +102,9 @@ bool SelectConfiguration(RegistryStore& registry, ConfigurationDialog& dialog);
 bool RecordLastTempDir(RegistryStore& registry);
 
 /// Adds or replaces configuration `name` with the four folder values, and makes it the default
-/// when `makeDefault`. Throws FtfError on an empty name or one holding "\" and when the store cannot
-/// be written.
+/// when `makeDefault`. Throws FtfError on an empty name or one holding "\", on a name or folder the
+/// store refuses (see CheckRegistryKey) and when the store cannot be written; every value is
+/// checked before the first write, so a refusal writes nothing.
 void WriteConfiguration(RegistryStore& registry, const std::string& name, const std::string& catalogDir,
                         const std::string& serverDir, const std::string& reportDir,
                         const std::string& tempDir, bool makeDefault);

@@ -23,44 +23,41 @@ std::string_view Trim(std::string_view s) {
 
 std::string Quote(std::string_view s) { return "«" + std::string(s) + "»"; }
 
-// Classifies every line again and links key lines to their section; run after each change.
-void Classify(std::vector<IniDocument::Line>& lines) {
+// Classifies one line and links a key line to its section: `current` is the header line of the
+// section the line falls in (-1 when none) and moves on at a header.
+void ClassifyLine(IniDocument::Line& line, int index, int& current) {
     using Kind = IniDocument::LineKind;
-    int current = -1;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        IniDocument::Line& line = lines[i];
-        std::string_view t = Trim(line.text);
-        line.name.clear();
-        line.value.clear();
-        line.section = -1;
-        if (t.empty()) {
-            line.kind = Kind::Blank;
-        } else if (t.front() == ';' || t.front() == '#') {
-            line.kind = Kind::Comment;
-        } else if (t.front() == '[') {
-            std::size_t close = t.rfind(']');
-            std::string_view name = close == std::string_view::npos ? std::string_view()
-                                                                    : Trim(t.substr(1, close - 1));
-            if (name.empty()) {
-                line.kind = Kind::Malformed;
-                current = -1;  // a broken header closes the section above it
-            } else {
-                line.kind = Kind::Section;
-                line.name = std::string(name);
-                current = static_cast<int>(i);
-            }
+    std::string_view t = Trim(line.text);
+    line.name.clear();
+    line.value.clear();
+    line.section = -1;
+    if (t.empty()) {
+        line.kind = Kind::Blank;
+    } else if (t.front() == ';' || t.front() == '#') {
+        line.kind = Kind::Comment;
+    } else if (t.front() == '[') {
+        std::size_t close = t.rfind(']');
+        std::string_view name = close == std::string_view::npos ? std::string_view()
+                                                                : Trim(t.substr(1, close - 1));
+        if (name.empty()) {
+            line.kind = Kind::Malformed;
+            current = -1;  // a broken header closes the section above it
         } else {
-            std::size_t eq = t.find('=');
-            std::string_view key = eq == std::string_view::npos ? std::string_view() : Trim(t.substr(0, eq));
-            if (key.empty()) {
-                line.kind = Kind::Malformed;
-                line.section = current;
-            } else {
-                line.kind = Kind::Key;
-                line.name = std::string(key);
-                line.value = std::string(Trim(t.substr(eq + 1)));
-                line.section = current;
-            }
+            line.kind = Kind::Section;
+            line.name = std::string(name);
+            current = index;
+        }
+    } else {
+        std::size_t eq = t.find('=');
+        std::string_view key = eq == std::string_view::npos ? std::string_view() : Trim(t.substr(0, eq));
+        if (key.empty()) {
+            line.kind = Kind::Malformed;
+            line.section = current;
+        } else {
+            line.kind = Kind::Key;
+            line.name = std::string(key);
+            line.value = std::string(Trim(t.substr(eq + 1)));
+            line.section = current;
         }
     }
 }
@@ -94,7 +91,7 @@ IniDocument IniDocument::Parse(std::string_view text, std::string_view newLine) 
         }
         doc.lines_.push_back(std::move(line));
     }
-    Classify(doc.lines_);
+    doc.Reindex();
     return doc;
 }
 
@@ -109,9 +106,8 @@ std::string IniDocument::Text() const {
 
 std::vector<std::string> IniDocument::Sections() const {
     std::vector<std::string> out;
-    for (std::size_t i = 0; i < lines_.size(); ++i)
-        if (lines_[i].kind == LineKind::Section && FindSection(lines_[i].name) == static_cast<int>(i))
-            out.push_back(lines_[i].name);
+    out.reserve(firstSections_.size());
+    for (int i : firstSections_) out.push_back(lines_[static_cast<std::size_t>(i)].name);
     return out;
 }
 
@@ -119,10 +115,12 @@ std::vector<std::string> IniDocument::Keys(std::string_view section) const {
     std::vector<std::string> out;
     int s = FindSection(section);
     if (s < 0) return out;
+    auto keys = keyAt_.find(s);
+    if (keys == keyAt_.end()) return out;
     for (std::size_t i = s + 1; i < lines_.size(); ++i) {
         const Line& line = lines_[i];
         if (line.kind == LineKind::Section || (line.kind == LineKind::Malformed && line.section < 0)) break;
-        if (line.kind == LineKind::Key && FindKey(s, line.name) == static_cast<int>(i))
+        if (line.kind == LineKind::Key && keys->second.at(UpperCase(line.name)) == static_cast<int>(i))
             out.push_back(line.name);
     }
     return out;
@@ -139,27 +137,46 @@ std::optional<std::string> IniDocument::Value(std::string_view section, std::str
 }
 
 int IniDocument::FindSection(std::string_view section) const {
-    std::string_view name = Trim(section);
-    for (std::size_t i = 0; i < lines_.size(); ++i)
-        if (lines_[i].kind == LineKind::Section && SameTextNoCase(lines_[i].name, name))
-            return static_cast<int>(i);
-    return -1;
+    auto it = sectionAt_.find(UpperCase(Trim(section)));
+    return it == sectionAt_.end() ? -1 : it->second;
 }
 
 int IniDocument::FindKey(int sectionLine, std::string_view key) const {
-    std::string_view name = Trim(key);
-    for (std::size_t i = sectionLine + 1; i < lines_.size(); ++i) {
-        const Line& line = lines_[i];
-        if (line.section != sectionLine && line.kind != LineKind::Blank && line.kind != LineKind::Comment)
-            break;
-        if (line.kind == LineKind::Key && SameTextNoCase(line.name, name)) return static_cast<int>(i);
-    }
-    return -1;
+    auto keys = keyAt_.find(sectionLine);
+    if (keys == keyAt_.end()) return -1;
+    auto it = keys->second.find(UpperCase(Trim(key)));
+    return it == keys->second.end() ? -1 : it->second;
 }
 
 std::string IniDocument::NewLine() const { return newLine_; }
 
-void IniDocument::Reindex() { Classify(lines_); }
+void IniDocument::Reindex() {
+    firstSections_.clear();
+    sectionAt_.clear();
+    keyAt_.clear();
+    int current = -1;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        ClassifyLine(lines_[i], static_cast<int>(i), current);
+        IndexLine(static_cast<int>(i));
+    }
+}
+
+void IniDocument::IndexLine(int at) {
+    const Line& line = lines_[static_cast<std::size_t>(at)];
+    // Names compare as SameTextNoCase does: equal once upper-cased in the code page's sense.
+    if (line.kind == LineKind::Section) {
+        if (sectionAt_.emplace(UpperCase(line.name), at).second) firstSections_.push_back(at);
+    } else if (line.kind == LineKind::Key && line.section >= 0) {
+        keyAt_[line.section].emplace(UpperCase(line.name), at);
+    }
+}
+
+void IniDocument::Append(Line line, int section) {
+    lines_.push_back(std::move(line));
+    const int at = static_cast<int>(lines_.size() - 1);
+    ClassifyLine(lines_.back(), at, section);
+    IndexLine(at);
+}
 
 bool IniDocument::AddSection(std::string_view section) {
     if (FindSection(section) >= 0) return false;
@@ -167,8 +184,7 @@ bool IniDocument::AddSection(std::string_view section) {
     Line header;
     header.text = "[" + std::string(Trim(section)) + "]";
     header.eol = NewLine();
-    lines_.push_back(std::move(header));
-    Reindex();
+    Append(std::move(header), -1);  // nothing above a new last line changes
     return true;
 }
 
@@ -184,7 +200,8 @@ bool IniDocument::SetValue(std::string_view section, std::string_view key, std::
         std::size_t start = eq + 1;
         while (start < line.text.size() && (line.text[start] == ' ' || line.text[start] == '\t')) ++start;
         line.text = line.text.substr(0, start) + std::string(value);
-        Reindex();
+        int current = line.section;  // the same key in the same place: only this line changes
+        ClassifyLine(line, k, current);
         return true;
     }
     // After the section's last key line (comments that follow it introduce what comes next).
@@ -198,8 +215,12 @@ bool IniDocument::SetValue(std::string_view section, std::string_view key, std::
     Line line;
     line.text = std::string(Trim(key)) + "=" + std::string(value);
     line.eol = NewLine();
-    lines_.insert(lines_.begin() + at + 1, std::move(line));
-    Reindex();
+    if (at + 1 == lines_.size()) {
+        Append(std::move(line), s);  // the common case of a new key in the last section
+    } else {
+        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at) + 1, std::move(line));
+        Reindex();
+    }
     return true;
 }
 

@@ -31,6 +31,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace ftf {
@@ -86,11 +87,19 @@ public:
 private:
     int FindSection(std::string_view section) const;  // index of the header line, -1
     int FindKey(int sectionLine, std::string_view key) const;
-    void Reindex();
+    void Reindex();                  // classifies and indexes every line
+    void IndexLine(int at);          // adds one classified line to the lookups
+    void Append(Line line, int section);  // a new last line, in `section` (header line, -1)
     std::string NewLine() const;
 
     std::vector<Line> lines_;
     std::string newLine_ = "\r\n";
+    // Lookups by upper-cased name, so that reading a file of many thousand values stays linear:
+    // the first header of each section name, in file order and by name, and the first line of
+    // each key name per section header. Rebuilt with the classification after every change.
+    std::vector<int> firstSections_;
+    std::unordered_map<std::string, int> sectionAt_;
+    std::unordered_map<int, std::unordered_map<std::string, int>> keyAt_;
 };
 
 /// An INI file on disk. Reads come from the text loaded last (Load, or the last write through this

@@ -1,8 +1,10 @@
 #include "settings/RegistryStore.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
+#include <unordered_set>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -10,6 +12,7 @@
 #include "common/Cp1251.h"
 #include "common/Error.h"
 #include "common/SafeFile.h"
+#include "common/FileLock.h"
 #include "settings/IniFile.h"
 
 namespace ftf {
@@ -22,6 +25,7 @@ std::string Quote(std::string_view s) { return "«" + std::string(s) + "»"; }
 // ---- key paths ------------------------------------------------------------------------------
 
 std::vector<std::string> SplitKey(std::string_view key) {
+    CheckUtf8(key, "Имя ключа реестра");
     std::vector<std::string> parts;
     std::string_view rest = key;
     if (!rest.empty() && rest.front() == '\\') rest.remove_prefix(1);
@@ -61,6 +65,7 @@ bool StartsWith(const std::vector<std::string>& whole, const std::vector<std::st
 }
 
 void CheckValueName(std::string_view name) {
+    CheckUtf8(name, "Имя значения реестра");
     bool bad = name.empty() || name.find_first_of("=\r\n") != std::string_view::npos ||
                name.front() == '[' || name.front() == ';' || name.front() == '#' ||
                name.front() == ' ' || name.front() == '\t' || name.back() == ' ' || name.back() == '\t';
@@ -194,18 +199,15 @@ std::optional<Decoded> DecodeValue(std::string_view v, std::string& why) {
     return std::nullopt;
 }
 
-bool ValidUtf8(std::string_view s, std::size_t& badLine) {
-    std::size_t pos = 0, line = 1;
-    while (pos < s.size()) {
-        if (s[pos] == '\n') ++line;
-        char32_t cp;
-        if (!DecodeUtf8(s, pos, cp)) {
-            badLine = line;
-            return false;
-        }
-    }
-    return true;
+// The line of the first byte that is no UTF-8; 0 when the text is valid.
+std::size_t LineOfInvalidUtf8(std::string_view s) {
+    const std::size_t bad = FindInvalidUtf8(s);
+    if (bad == std::string_view::npos) return 0;
+    return 1 + static_cast<std::size_t>(std::count(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(bad), '\n'));
 }
+
+// The key paths of a file in upper case, for the checks that a key or a value name occurs once.
+std::string Folded(std::string_view s) { return UpperCase(s); }
 
 // ---- the store ------------------------------------------------------------------------------
 
@@ -235,6 +237,9 @@ public:
     bool KeyExists(const std::string& key) const override {
         std::vector<std::string> parts = SplitKey(key);
         if (parts.empty()) return true;
+        // Every key written here has its own section; only a file written by hand may name a key
+        // through its subkeys alone.
+        if (doc_.SectionExists(JoinKey(parts, parts.size()))) return true;
         for (const std::string& section : doc_.Sections())
             if (StartsWith(SplitKey(section), parts)) return true;
         return false;
@@ -247,13 +252,12 @@ public:
     std::vector<std::string> SubKeys(const std::string& key) const override {
         std::vector<std::string> parts = SplitKey(key);
         std::vector<std::string> out;
+        std::unordered_set<std::string> seen;
         for (const std::string& section : doc_.Sections()) {
             std::vector<std::string> sp = SplitKey(section);
             if (sp.size() <= parts.size() || !StartsWith(sp, parts)) continue;
             const std::string& child = sp[parts.size()];
-            bool seen = false;
-            for (const std::string& o : out) seen = seen || SameTextNoCase(o, child);
-            if (!seen) out.push_back(child);
+            if (seen.insert(Folded(child)).second) out.push_back(child);
         }
         return out;
     }
@@ -279,9 +283,7 @@ public:
     }
 
     void WriteString(const std::string& key, const std::string& name, const std::string& value) override {
-        std::size_t bad = 0;
-        if (!ValidUtf8(value, bad))
-            throw FtfError("Значение реестра " + Quote(name) + " не является текстом UTF-8");
+        CheckRegistryString(name, value);
         WriteEncoded(key, name, EncodeString(value));
     }
     void WriteInteger(const std::string& key, const std::string& name, std::int32_t value) override {
@@ -291,6 +293,7 @@ public:
         WriteEncoded(key, name, EncodeBinary(bytes));
     }
     void DeleteValue(const std::string& key, const std::string& name) override {
+        CheckValueName(name);
         Record({Change::Delete, SectionOf(key), name, {}});
     }
 
@@ -300,12 +303,15 @@ public:
             return;
         }
         if (pending_.empty()) return;
-        IniDocument merged = ReadFile();
-        for (const Change& c : pending_) Apply(merged, c);
         std::error_code ec;
         fs::path dir = fs::path(path_).parent_path();
         if (!dir.empty()) fs::create_directories(dir, ec);
         if (ec) throw FtfError("Ошибка записи файла " + path_ + "\r\n(" + ErrnoText(ec.value()) + ")");
+        // Read, merge and write under one lock, so that a process flushing at the same moment
+        // does not write back a file read before this one's changes.
+        FileLock lock(path_ + ".lock");
+        IniDocument merged = ReadFile();
+        for (const Change& c : pending_) Apply(merged, c);
         WriteFileSafely(path_, merged.Text());
         doc_ = std::move(merged);
         pending_.clear();
@@ -326,12 +332,11 @@ private:
     }
 
     void Validate(const IniDocument& doc) const {
-        std::size_t badLine = 0;
-        if (!ValidUtf8(doc.Text(), badLine)) Fail(badLine, "текст не в кодировке UTF-8");
+        if (std::size_t badLine = LineOfInvalidUtf8(doc.Text())) Fail(badLine, "текст не в кодировке UTF-8");
         using Kind = IniDocument::LineKind;
         const auto& lines = doc.Lines();
-        std::vector<std::string> sections;
-        std::vector<std::string> names;  // value names of the current section
+        std::unordered_set<std::string> sections;
+        std::unordered_set<std::string> names;  // value names of the current section
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const IniDocument::Line& line = lines[i];
             std::size_t no = i + 1;
@@ -350,9 +355,7 @@ private:
                     Fail(no, "недопустимый путь ключа");
                 }
                 if (normal != line.name) Fail(no, "недопустимый путь ключа");
-                for (const std::string& s : sections)
-                    if (SameTextNoCase(s, normal)) Fail(no, "ключ повторяется");
-                sections.push_back(normal);
+                if (!sections.insert(Folded(normal)).second) Fail(no, "ключ повторяется");
                 names.clear();
                 break;
             }
@@ -363,9 +366,7 @@ private:
                 } catch (const FtfError&) {
                     Fail(no, "недопустимое имя значения");
                 }
-                for (const std::string& n : names)
-                    if (SameTextNoCase(n, line.name)) Fail(no, "значение повторяется");
-                names.push_back(line.name);
+                if (!names.insert(Folded(line.name)).second) Fail(no, "значение повторяется");
                 std::string why;
                 if (!DecodeValue(line.value, why)) Fail(no, why);
                 break;
@@ -429,6 +430,13 @@ RegistryStore* g_installed = nullptr;
 std::unique_ptr<RegistryStore> g_user;
 
 }  // namespace
+
+void CheckRegistryKey(const std::string& key) { SplitKey(key); }
+
+void CheckRegistryString(const std::string& name, const std::string& value) {
+    CheckValueName(name);
+    CheckUtf8(value, "Значение реестра " + Quote(name));
+}
 
 std::unique_ptr<RegistryStore> OpenUserRegistry() {
     return OpenFileRegistry(UserConfigDir() + "/fentorn/registry.ini");

@@ -23,12 +23,14 @@
 // value line with an unknown type or bad data, a value before the first key, a broken header,
 // text that is no UTF-8) makes the file unreadable: opening it throws FtfError naming the file
 // and the line, and nothing is overwritten. Value names are not empty, hold no "=" or line break
-// and do not start with "[", ";", "#" or a blank; a write with another name throws FtfError.
+// and do not start with "[", ";", "#" or a blank; a write with another name throws FtfError, as
+// does a key path, value name or string value that is no UTF-8 (the file could not be read back).
 //
 // Reading a value with the wrong type (ReadInteger of a string) throws FtfError naming the value,
-// as the registry's typed reads did. Writes stay in memory until Flush; Flush re-reads the file
-// and applies this store's changes to it, so values changed meanwhile by another process
-// survive, then writes it safely (temporary file and rename). A file store that is destroyed with
+// as the registry's typed reads did. Writes stay in memory until Flush; Flush takes a lock shared
+// by every process (registry.ini.lock beside the file), re-reads the file and applies this
+// store's changes to it, so values changed meanwhile by another process survive, then writes it
+// safely (temporary file and rename) and lets the lock go. A file store that is destroyed with
 // changes not yet flushed flushes them, ignoring errors.
 
 #include <cstdint>
@@ -65,6 +67,14 @@ public:
     /// nothing). Throws FtfError with a message when the file cannot be written.
     virtual void Flush() = 0;
 };
+
+/// Throws FtfError when `key` cannot name a key: an empty component, a blank at either end of
+/// one, a line break or a tab, text that is no UTF-8. The writes make the same check; a caller
+/// that writes several values checks them all first, so that a refusal leaves nothing behind.
+void CheckRegistryKey(const std::string& key);
+/// Throws FtfError when `value` cannot be written as the string value `name` (see above and
+/// the value name rules in the file comment).
+void CheckRegistryString(const std::string& name, const std::string& value);
 
 /// The user's store at $XDG_CONFIG_HOME/fentorn/registry.ini (~/.config when unset). Throws
 /// FtfError naming the file when it exists but cannot be parsed.

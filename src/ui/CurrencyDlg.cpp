@@ -17,6 +17,7 @@
 #include "app/DataModules.h"
 #include "common/Dates.h"
 #include "common/Prompter.h"
+#include "ui/GuardedSlot.h"
 
 namespace ftf::ui {
 
@@ -53,15 +54,19 @@ public:
 
     bool setData(const QModelIndex& index, const QVariant& value, int role) override {
         if (!index.isValid() || role != Qt::EditRole) return false;
-        const std::string text = value.toString().toStdString();
-        const std::string refusal =
-            index.column() == 0 ? model_.SetName(index.row(), text) : model_.SetRateText(index.row(), text);
-        if (!refusal.empty()) {
-            refused_(refusal);
-            return false;
-        }
-        emit dataChanged(index, index);
-        return true;
+        bool taken = false;
+        Guarded([&] {
+            const std::string text = value.toString().toStdString();
+            const std::string refusal =
+                index.column() == 0 ? model_.SetName(index.row(), text) : model_.SetRateText(index.row(), text);
+            if (!refusal.empty()) {
+                refused_(refusal);
+                return;
+            }
+            taken = true;
+            emit dataChanged(index, index);
+        });
+        return taken;
     }
 
 private:
@@ -94,6 +99,8 @@ TCurrencyDlg::TCurrencyDlg(CurrencyRatesModel& model, const QString& caption, QW
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                            QAbstractItemView::AnyKeyPressed);
+    // Arrows move between the cells; Tab leaves the list for the buttons.
+    grid_->setTabKeyNavigation(false);
     grid_->verticalHeader()->hide();
     grid_->horizontalHeader()->setStretchLastSection(true);
     grid_->setColumnWidth(0, 90);
@@ -138,7 +145,9 @@ void TCurrencyDlg::accept() {
     // A cell refused as the editor closed (OK pressed with a wrong rate typed): the message
     // follows, and the dialog stays.
     if (!refusal_.empty()) return;
-    if (model_.Ok(Today())) QDialog::accept();
+    Guarded([this] {
+        if (model_.Ok(Today())) QDialog::accept();
+    });
 }
 
 bool RunCurrencyDialog(QWidget* parent, const QString& caption) {

@@ -9,6 +9,8 @@
 
 #include "app/MainController.h"
 
+class QMenu;
+
 namespace ftf::ui {
 
 // The kinds and the tool-bar commands belong to the main window's controller, which decides
@@ -45,6 +47,9 @@ public:
     /// posted them has returned, so that one dialog never opens inside another.
     virtual bool HasPendingRequests() const { return false; }
     virtual void HandlePendingRequests() {}
+    /// The window's own menu ("&Заказ"), shown in the main window's menu bar after "&Файл" while
+    /// the window is current; owned by the window. Null when it has none.
+    virtual QMenu* ChildMenu() const { return nullptr; }
 
 signals:
     /// The window's commands, saved state or status panels changed: the main window re-reads them.

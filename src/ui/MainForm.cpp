@@ -137,7 +137,7 @@ void TMainForm::BuildMenus() {
     exit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
     file->addAction(exit);
 
-    QMenu* setup = menuBar()->addMenu(QStringLiteral("&Установки"));
+    QMenu* setup = setupMenu_ = menuBar()->addMenu(QStringLiteral("&Установки"));
     setup->setObjectName(QStringLiteral("SetupMenu"));
     setup->addAction(NewAction("CurrencyItem", QStringLiteral("&") + currencyCaption_,
                                [&c] { c.HandleRequest(MainRequest::CurrencyRates); }));
@@ -168,6 +168,9 @@ void TMainForm::BuildToolBars() {
     MainController& c = controller_;
     QStyle* st = style();
     auto band = [this](int i, const char* name, const QString& title) {
+        // The document bands take a row of their own: beside the main band they would not fit
+        // the window's smallest width.
+        if (i == 1) addToolBarBreak();
         QToolBar* b = addToolBar(title);
         b->setObjectName(QString::fromLatin1(name));
         b->setMovable(false);
@@ -273,15 +276,24 @@ void TMainForm::UpdateMenuItems() {
     enable("OpenBtnSelection", s.openSelections);
     enable("RegisterItem", s.registerWindow);
     enable("RegisterBtn", s.registerWindow);
+    for (const char* name : {"CascadeItem", "TileItem", "ArrangeItem", "MinimizeAllItem"}) enable(name, s.closeAll);
     for (const auto& [command, action] : commandActions_) action->setEnabled(s.Command(command));
     bands_[1]->setVisible(s.band1);
     bands_[2]->setVisible(s.band2);
 
     const DocumentWindow* child = CurrentChild();
+    ShowChildMenu(child ? child->ChildMenu() : nullptr);
     const std::array<std::string, 4> texts = child ? child->StatusPanels() : std::array<std::string, 4>{};
     childPanel0_ = Q(texts[0]);
     for (std::size_t i = 1; i < 4; ++i) panels_[i]->setText(Q(texts[i]));
     ShowPanel0();
+}
+
+void TMainForm::ShowChildMenu(QMenu* menu) {
+    if (menu == childMenu_) return;
+    if (childMenu_) menuBar()->removeAction(childMenu_->menuAction());
+    childMenu_ = menu;
+    if (menu) menuBar()->insertMenu(setupMenu_->menuAction(), menu);
 }
 
 void TMainForm::ShowPanel0() { panels_[0]->setText(hint_.isEmpty() ? childPanel0_ : hint_); }
@@ -330,6 +342,7 @@ int TMainForm::AddChild(std::unique_ptr<DocumentWindow> window) {
     DocumentWindow* w = window.get();
     QMdiSubWindow* sub = mdiArea_->addSubWindow(window.release());
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowIcon(style()->standardIcon(QStyle::SP_FileIcon));
     const int id = nextId_++;
     sub->setProperty(kChildIdProperty, id);
     connect(w, &DocumentWindow::StateChanged, this, GuardedSlot([this, p = QPointer<DocumentWindow>(w)] {

@@ -100,6 +100,7 @@ private:
     DocumentWindow* Window(int id) const;
     static int IdOf(const QMdiSubWindow* sub);
     void ShowPanel0();
+    void ShowChildMenu(QMenu* menu);
 
     SettingsSession* settings_;
     MainController controller_;
@@ -112,6 +113,8 @@ private:
     std::map<std::string, QAction*> actions_;
     std::map<ChildCommand, QAction*> commandActions_;
     QMenu* windowMenu_ = nullptr;
+    QMenu* setupMenu_ = nullptr;
+    QPointer<QMenu> childMenu_;  // the current child's menu, shown in the menu bar
     QToolBar* bands_[3] = {};
     std::array<QLabel*, 4> panels_{};
     QString hint_;

@@ -70,6 +70,7 @@ public:
     /// The window's menu "&Заказ" (every order command with its shortcut), for the main window's
     /// menu bar while this window is current; the list's context menu as well. Owned by the window.
     QMenu* OrderMenu() const;
+    QMenu* ChildMenu() const override { return OrderMenu(); }
     OrderController& Controller();
     const OrderController& Controller() const;
     QUndoStack* UndoStack() const;

@@ -17,7 +17,9 @@
 #include "common/Prompter.h"
 #include "settings/RegistryStore.h"
 #include "ui/MainForm.h"
+#include "ui/OrderForm.h"
 #include "ui/QtPrompter.h"
+#include "ui/SetFurnDlg.h"
 #include "ui/StartupForms.h"
 
 namespace {
@@ -86,6 +88,15 @@ int main(int argc, char** argv) {
     int status = 0;
     if (sequence->Start() && shell.HasMainWindow()) {
         ftf::ui::TMainForm* mainForm = shell.MainForm();
+        // Order windows open the fittings set dialog over the shared catalogue, on top of the
+        // window that is active when the command runs.
+        ftf::ui::FurnSetDialogFn furnSet = [](ftf::TftfConstruction& position) {
+            return ftf::ui::RunSetFurnDialog(QApplication::activeWindow(), ftf::CatalogueModule(), position);
+        };
+        mainForm->SetChildFactory(ftf::ChildKind::Order, [furnSet](const std::string& file) -> std::unique_ptr<ftf::ui::DocumentWindow> {
+            if (file.empty()) return std::make_unique<ftf::ui::TOrderForm>(ftf::CatalogueModule(), furnSet);
+            return ftf::ui::TOrderForm::OpenFile(ftf::CatalogueModule(), furnSet, file);
+        });
         mainForm->show();
         CloseOnTerminate(app, mainForm);
         // The first requests are handled once the event loop runs, in the order they were queued.

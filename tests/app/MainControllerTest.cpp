@@ -362,15 +362,6 @@ TEST_F(MainControllerTest, AFileAlreadyOpenActivatesItsWindow) {
     EXPECT_EQ(host.log, (std::vector<std::string>{"create order " + dir.Str() + "/Orders/1002.ffo370"}));
 }
 
-TEST_F(MainControllerTest, SameDocumentFileComparesWhatTheNamesPointAt) {
-    test::TempDir dir;
-    const std::string a = dir.Touch("a.ffo370").string();
-    EXPECT_TRUE(SameDocumentFile(a, dir.Str() + "/./a.ffo370"));
-    EXPECT_FALSE(SameDocumentFile(a, dir.Str() + "/A.ffo370"));
-    EXPECT_TRUE(SameDocumentFile(dir.Str() + "/none/b", dir.Str() + "/none/../none/b"));
-    EXPECT_FALSE(SameDocumentFile("", ""));
-}
-
 TEST_F(MainControllerTest, AnOrderOpenedFromTheRegisterKeepsItsOwnWindowState) {
     main.OpenFile(Kind::Order, "/d/1.ffo370", true);
     EXPECT_EQ(host.log, (std::vector<std::string>{"create order /d/1.ffo370"}));

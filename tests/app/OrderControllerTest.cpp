@@ -99,6 +99,13 @@ TEST_F(OrderWindowTest, AnOpenedOrderShowsItsRowsStatusAndSummary) {
     EXPECT_EQ(r.price, "360,9900 руб.");
     EXPECT_EQ(r.total, "721,9800 руб.");
 
+    // A total beyond the money range shows the range error instead of stopping the window.
+    w->Order().Positions(0).Quantity = 2147483647;
+    w->Order().Positions(0).Price = Money::FromUnits(5000000);
+    w->Activate();
+    EXPECT_EQ(w->Rows()[0].total, kMsgMoneyRange);
+    EXPECT_EQ(w->Rows()[1].total, FormatMoney(w->Order().Positions(1).Total()));
+
     // The focused row is 0 after opening; its summary names what the catalogue knows.
     EXPECT_EQ(w->FocusedIndex(), 0);
     const Texts summary = w->SummaryLines();
@@ -260,20 +267,23 @@ TEST_F(OrderWindowTest, RenumberingWithoutRenameKeepsTheFileAndRenumbersTheRecor
     ASSERT_TRUE(w->RegisterOrder(true));
     EXPECT_EQ(RegisterRecords(), (std::map<std::string, std::string>{{"1", "%1.FFO370"}}));
 
-    w->Order().OrderNo = "2";
+    w->Order().OrderNo = "а12";
     prompter.AnswerOk(false);
     ASSERT_TRUE(w->Save());
     EXPECT_EQ(prompter.Texts(Kind::OkCancel),
               Texts{"Изменился номер заказа. Переименовать файл согласно нового номера?"});
     EXPECT_EQ(w->FileName(), (orders / "1.ffo370").string());
-    EXPECT_EQ(RegisterRecords(), (std::map<std::string, std::string>{{"2", "%1.FFO370"}}));
-    EXPECT_EQ(ReadLastOrderNo(), "2");
-    EXPECT_EQ(w->LastSavedNo(), "2");
-    // A change of letter case alone is no new number.
+    EXPECT_EQ(RegisterRecords(), (std::map<std::string, std::string>{{"а12", "%1.FFO370"}}));
+    EXPECT_EQ(ReadLastOrderNo(), "а12");
+    EXPECT_EQ(w->LastSavedNo(), "а12");
+    // A change of letter case alone is no new number: no rename question, the last number file
+    // stays, and the record keeps its place under the number as now written.
     prompter.ClearCalls();
-    w->Order().OrderNo = "2";
+    w->Order().OrderNo = "А12";
     ASSERT_TRUE(w->Save());
     EXPECT_TRUE(prompter.Calls().empty());
+    EXPECT_EQ(ReadLastOrderNo(), "а12");
+    EXPECT_EQ(RegisterRecords(), (std::map<std::string, std::string>{{"А12", "%1.FFO370"}}));
 }
 
 TEST_F(OrderWindowTest, RenamingMovesTheFileAndAnExistingTargetIsReplacedOnlyWhenConfirmed) {

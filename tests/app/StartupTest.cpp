@@ -289,7 +289,7 @@ TEST_F(StartupTest, ChosenConfigurationThatVanishedIsReported) {
     EXPECT_FALSE(SelectConfiguration(*registry_, dialog_));
     ASSERT_EQ(Errors().size(), 1u);
     EXPECT_EQ(Errors()[0],
-              "Ошибка открытия конфигурации Пропавшая!\r\nУказанная конфигурация не числиться в списке.");
+              "Ошибка открытия конфигурации Пропавшая!\r\nУказанная конфигурация не числится в списке.");
     EXPECT_TRUE(AppPaths().TempDir.empty());
 }
 

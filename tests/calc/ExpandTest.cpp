@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 
 #include "calc/FurnCalc.h"
@@ -245,4 +246,57 @@ TEST_F(Expand, ComplectFitsSashByItsSideRows) {
     triangle.BuildContour(TFigure{10000, 14000, 5, 0, 0, 0, 0}, 0);
     EXPECT_FALSE(ComplectFitsSash(dm, triangle, "K"));
     EXPECT_FALSE(dm.T_FrnSide().Filtered());
+}
+
+// One engine runs calculation after calculation: what it keeps of the catalogue must follow a
+// change of any table it reads between two runs.
+TEST_F(Expand, OneEngineFollowsTheCatalogueBetweenRuns) {
+    set().Properties = {"0=1015"};
+    struct Step {
+        const char* table;
+        std::function<void()> change;
+        std::vector<std::string> items;
+    } steps[] = {
+        {"FrnSet", [&] { Rows({{{"Item", "E-A"}, {"Key", 1}, {"Number", 3}, {"PropKey", 7}}}); }, {"Ax3@0"}},
+        {"FrnArt",
+         [&] {
+             Replace(dm.T_FrnArt(), {{{"ID", "E-A"}, {"CatalogID", "PL"}, {"Key", 1}},
+                                     {{"ID", "E-S"}, {"CatalogID", "S-IN"}, {"Key", 2}}});
+         },
+         {"PLx3@0"}},
+        {"Catalog", [&] { Replace(dm.T_Catalog(), {{{"ID", "PL"}, {"Virtual", 1}}}); }, {}},
+        {"Catalog", [&] { Replace(dm.T_Catalog(), {{{"ID", "PL"}}}); }, {"PLx3@0"}},
+        {"FrnItoI", [&] { Replace(dm.T_FrnItoI(), {{{"ID", "E-A"}, {"Item", "E-S"}, {"Number", 2}}}); },
+         {"PLx3@0", "S-INx6@0"}},
+        {"FrnItem",
+         [&] {
+             Replace(dm.T_FrnItem(), {{{"ID", "E-A"}, {"Name", "Элемент А"}, {"Virtual", 1}},
+                                      {{"ID", "E-S"}, {"Name", "Под-элемент"}}});
+         },
+         {"S-INx6@0"}},
+        {"FrnProp", [&] { Replace(dm.T_FrnProp(), {{{"PropKey", 7}, {"ID", 1011}}}); }, {}},
+        {"FrnProp, FrnItoI, FrnItem",
+         [&] {
+             Replace(dm.T_FrnProp(), {});
+             Replace(dm.T_FrnItoI(), {});
+             Replace(dm.T_FrnItem(), {{{"ID", "E-A"}, {"Name", "Элемент А"}}, {{"ID", "E-S"}, {"Name", "Под-элемент"}}});
+         },
+         {"PLx3@0"}},
+        {"FrnSchl", [&] { Replace(dm.T_FrnSchl(), {{{"CatalogID", "PL"}, {"Item", "E-S"}, {"Key", 1}, {"Number", 1}}}); },
+         {"PLx3@0", "S-INx3@0"}},
+        {"FrnAbd",
+         [&] { Replace(dm.T_FrnAbd(), {{{"CatalogID", "S-IN"}, {"Color", ""}, {"AccessoryID", "A"}, {"Number", 1}}}); },
+         {"Ax3@0", "PLx3@0", "S-INx3@0"}},
+        {"FrnDop",
+         [&] { Replace(dm.T_FrnDop(), {{{"CatalogID", "A"}, {"AccessoryID", "CV"}, {"Key", 1}, {"Number", 2}}}); },
+         {"Ax3@0", "CVx6@0", "PLx3@0", "S-INx3@0"}},
+    };
+    Rows({{{"Item", "E-A"}, {"Key", 1}, {"Number", 1}, {"PropKey", 7}}});
+    set().Calculate();
+    EXPECT_EQ(Items(), (std::vector<std::string>{"Ax1@0"}));
+    for (const Step& s : steps) {
+        s.change();
+        set().Calculate();
+        EXPECT_EQ(Items(), s.items) << s.table;
+    }
 }

@@ -68,6 +68,8 @@ protected:
     }
 
     TDM dm;
+    TCalcCache cache;
+    TCalcContext ctx{dm, cache};
     std::ostringstream messages;
     NonInteractivePrompter prompter{false, messages};
     ScopedPrompter guard{prompter};
@@ -97,9 +99,9 @@ TEST_F(Rules, CheckPropsByPartAndByTens) {
         {{"0=1012"}, 0, true},  {{"0=1015"}, 0, false}, {{}, 0, true},        {{"0=1020"}, 0, true},
         {{"2=1015"}, 1, true},  {{"1=1015"}, 1, false}, {{"0-1015"}, 0, false}, {{"0=1011", "0=1015"}, 0, false},
     };
-    for (const C& c : cases) EXPECT_EQ(CheckProps(dm, 12, c.chosen, c.part), c.ok) << c.part;
-    EXPECT_TRUE(CheckProps(dm, 77, {"0=1015"}, 0));  // a key without rows restricts nothing
-    EXPECT_FALSE(CheckProps(dm, 30, {"0=1031"}, 0));
+    for (const C& c : cases) EXPECT_EQ(CheckProps(ctx, 12, c.chosen, c.part), c.ok) << c.part;
+    EXPECT_TRUE(CheckProps(ctx, 77, {"0=1015"}, 0));  // a key without rows restricts nothing
+    EXPECT_FALSE(CheckProps(ctx, 30, {"0=1031"}, 0));
     ExpectNoFilters();
 }
 
@@ -113,7 +115,7 @@ TEST_F(Rules, FilterTextClauseByClause) {
     r.Direction = 1;
     r.Color = "WHITE";
     std::string fallback;
-    EXPECT_EQ(BuildArticleFilter(all, r, &fallback),
+    EXPECT_EQ(BuildArticleFilter(cache.FilterNumbers(), all, r, &fallback),
               "FalzLuft = 12 and FalzSize = 20 and FalzPos = 9 and WeightMin <= 0.00 and  WeightMax >= 0.00 "
               "and DornMassMin <= 7.50 and DornMassMax >= 7.50  and ThicknessMin <= 70 and ThicknessMax >= 70 "
               " and ProfWidthMin <= 100 and ProfWidthMax >= 100 and ProfSys = 'SP58' and StulpType = 6 "
@@ -125,8 +127,8 @@ TEST_F(Rules, FilterTextClauseByClause) {
               "and (Direct = 3 or Direct = 1) and ID='E-ALL' and Color = '' ");
 
     TElementFlags none;
-    r.Condition = 0;
-    EXPECT_EQ(BuildArticleFilter(none, r, &fallback), "ID='E-ALL' ");
+    r.Condition = ArticleCondition::None;
+    EXPECT_EQ(BuildArticleFilter(cache.FilterNumbers(), none, r, &fallback), "ID='E-ALL' ");
     EXPECT_EQ(fallback, "ID='E-ALL' and Color = '' ");
 
     struct C {
@@ -154,48 +156,48 @@ TEST_F(Rules, FilterTextClauseByClause) {
     s.R1 = 500;
     s.R2 = 800;
     for (const C& c : sizes) {
-        s.Condition = c.condition;
-        EXPECT_EQ(BuildArticleFilter(none, s, nullptr), c.text) << c.condition;
+        s.Condition = static_cast<ArticleCondition>(c.condition);
+        EXPECT_EQ(BuildArticleFilter(cache.FilterNumbers(), none, s, nullptr), c.text) << c.condition;
     }
     // The "and" forms of thickness and width begin with a blank; alone they have none.
     TElementFlags th;
     th.CheckThickness = true;
-    s.Condition = 0;
-    EXPECT_EQ(BuildArticleFilter(th, s, nullptr), "ThicknessMin <= 70 and ThicknessMax >= 70 and ID='E' ");
+    s.Condition = ArticleCondition::None;
+    EXPECT_EQ(BuildArticleFilter(cache.FilterNumbers(), th, s, nullptr), "ThicknessMin <= 70 and ThicknessMax >= 70 and ID='E' ");
 }
 
 TEST_F(Rules, HandleHeightFromTheSizeClause) {
     TArticleRequest r = Request("E-H");
-    r.Condition = 1;
+    r.Condition = ArticleCondition::RebateWidth;
     r.DefineHandleHeight = true;
     r.FFB = 612;
-    EXPECT_EQ(SelectArticle(dm, r).HandleHeight, 306);
+    EXPECT_EQ(SelectArticle(ctx, r).HandleHeight, 306);
     r.FFB = 613;
-    TArticleResult a = SelectArticle(dm, r);
+    TArticleResult a = SelectArticle(ctx, r);
     EXPECT_TRUE(a.Found);
     EXPECT_EQ(a.Article, "H1");
     EXPECT_EQ(a.HandleHeight, 307);
     r.DefineHandleHeight = false;
-    EXPECT_EQ(SelectArticle(dm, r).HandleHeight, 0);
+    EXPECT_EQ(SelectArticle(ctx, r).HandleHeight, 0);
     ExpectNoFilters();
 }
 
 TEST_F(Rules, ColourlessFallbackAndMessages) {
     TArticleRequest r = Request("E-C");
     r.Color = "BRONZE";
-    EXPECT_EQ(SelectArticle(dm, r).Article, "C-00");
+    EXPECT_EQ(SelectArticle(ctx, r).Article, "C-00");
     r.Color = "WHITE";
-    EXPECT_EQ(SelectArticle(dm, r).Article, "C-WH");
+    EXPECT_EQ(SelectArticle(ctx, r).Article, "C-WH");
 
     // No rows at all: nothing, no error, even when required.
     TArticleRequest none = Request("E-MISSING");
-    EXPECT_FALSE(SelectArticle(dm, none).Found);
+    EXPECT_FALSE(SelectArticle(ctx, none).Found);
 
     TArticleRequest big = Request("E-H");
-    big.Condition = 1;
+    big.Condition = ArticleCondition::RebateWidth;
     big.FFB = 2500;
     try {
-        SelectArticle(dm, big);
+        SelectArticle(ctx, big);
         ADD_FAILURE();
     } catch (const FtfError& e) {
         EXPECT_EQ(std::string(e.what()),
@@ -205,17 +207,17 @@ TEST_F(Rules, ColourlessFallbackAndMessages) {
     }
     big.AlertText = "Нет привода.";
     try {
-        SelectArticle(dm, big);
+        SelectArticle(ctx, big);
         ADD_FAILURE();
     } catch (const FtfError& e) {
         EXPECT_EQ(std::string(e.what()), "Нет привода.");
     }
     big.Required = false;
-    EXPECT_FALSE(SelectArticle(dm, big).Found);
+    EXPECT_FALSE(SelectArticle(ctx, big).Found);
 
     TArticleRequest all = Request("E-ALL");
     try {
-        SelectArticle(dm, all);
+        SelectArticle(ctx, all);
         ADD_FAILURE();
     } catch (const FtfError& e) {
         EXPECT_EQ(std::string(e.what()), "Для комплекта фурнитуры [Комплект]\r\nне указана система ответных планок!");
@@ -227,7 +229,7 @@ TEST_F(Rules, AlternativesGoToTheChooserInTableOrder) {
     ScriptedPrompter scripted;
     scripted.AnswerChoice(2);
     ScopedPrompter g(scripted);
-    EXPECT_EQ(SelectArticle(dm, Request("E-N")).Article, "N3");
+    EXPECT_EQ(SelectArticle(ctx, Request("E-N")).Article, "N3");
     ASSERT_EQ(scripted.Calls().size(), 1u);
     const auto& rows = scripted.Calls()[0].choice.rows;
     ASSERT_EQ(rows.size(), 3u);
@@ -237,5 +239,5 @@ TEST_F(Rules, AlternativesGoToTheChooserInTableOrder) {
 }
 
 TEST_F(Rules, NonInteractiveChooserTakesTheFirstRow) {
-    EXPECT_EQ(SelectArticle(dm, Request("E-N")).Article, "N1");
+    EXPECT_EQ(SelectArticle(ctx, Request("E-N")).Article, "N1");
 }

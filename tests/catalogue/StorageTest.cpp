@@ -129,6 +129,12 @@ TEST(StorageSql, LoadsInsertStatementsAndRefusesAnythingElse) {
         {"register table", "INSERT INTO \"OrderLst\" (\"No\") VALUES ('1');\n"},
         {"unknown column", "INSERT INTO \"COLORSET\" (\"Colour\") VALUES ('1');\n"},
         {"broken text", "INSERT INTO \"COLORSET\" (\"Color\") VALUES ('1);\n"},
+        // Values the catalogue would refuse to open.
+        {"text in a number field", "INSERT INTO \"Currency\" (\"ID\",\"Name\") VALUES ('один','RUB');\n"},
+        {"real beyond range", "INSERT INTO \"Currency\" (\"ID\",\"Value\") VALUES (1,1e999);\n"},
+        {"small integer out of range", "INSERT INTO \"Currency\" (\"ID\") VALUES (1),(70000);\n"},
+        {"fraction in a whole number", "INSERT INTO \"FrnSet\" (\"ID\",\"Number\") VALUES ('K',2.5);\n"},
+        {"money out of range", "INSERT INTO \"Catalog\" (\"ID\",\"Price\") VALUES ('A',1e300);\n"},
     };
     for (const auto& b : bad) {
         std::ofstream(sql, std::ios::trunc) << "INSERT INTO \"COLORSET\" (\"Color\",\"Name\") VALUES ('09','x');\n" << b.text;
@@ -136,6 +142,19 @@ TEST(StorageSql, LoadsInsertStatementsAndRefusesAnythingElse) {
         s.ReadTable(colors, t);
         EXPECT_EQ(t.RowCount(), 2u) << b.name;  // rolled back: the table as before
     }
+    // The refusal names the statement and the field.
+    std::ofstream(sql, std::ios::trunc) << "INSERT INTO \"Currency\" (\"ID\") VALUES (1);\n"
+                                        << "INSERT INTO \"COLORSET\" (\"Color\") VALUES ('09');\n"
+                                        << "INSERT INTO \"Currency\" (\"ID\") VALUES (2),(70000);\n";
+    try {
+        s.LoadSqlFile(sql);
+        ADD_FAILURE() << "loaded";
+    } catch (const FtfError& e) {
+        EXPECT_EQ(std::string(e.what()), "Оператор 3 файла " + sql +
+                                             " (Currency): Значение «70000» вне диапазона поля [ID] таблицы [Currency.DB]");
+    }
+    // A folder is no SQL file, even an empty one.
+    EXPECT_THROW(s.LoadSqlFile(dir.Str()), FtfError);
 }
 
 TEST(StorageCatalog, CacheLocationDependsOnTheFolderOnly) {

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "StorageFixture.h"
 #include "catalogue/SqliteStore.h"
@@ -32,6 +34,18 @@ int CountRows(Table& t) {
 }
 
 std::vector<std::string> Errors(const ScriptedPrompter& p) { return p.Texts(PromptCall::Kind::Error); }
+
+// Opens the catalogue of `f` in `dm`: the message of the one table that failed to open, or a
+// line saying how many failed and how many messages came.
+std::string OneOpenError(const Folders& f, TDM& dm) {
+    ScriptedPrompter p;
+    ScopedPrompter guard(p);
+    dm.ConfigureDatabases(f.catalog, f.registry, f.report);
+    const int failed = dm.OpenCatalog();
+    const std::vector<std::string> errors = Errors(p);
+    if (failed == 1 && errors.size() == 1) return errors[0];
+    return "failed " + std::to_string(failed) + ", messages " + std::to_string(errors.size());
+}
 
 }  // namespace
 
@@ -267,4 +281,139 @@ TEST(TdmOpen, ConnectionToAMissingFolderRaises) {
     EXPECT_FALSE(dm.OpenDataSet(dm.T_Color()));
     ASSERT_EQ(Errors(p).size(), 1u);
     EXPECT_EQ(Errors(p)[0].rfind("Ошибка открытия файла [COLORSET.DB]\r\n(", 0), 0u);
+}
+
+// Another program's table dropped in under a catalogue name is refused, with its name and the
+// fields it lacks, as a missing table is; a table that lacks only columns the program never
+// needs still opens, those columns blank and named in a note.
+TEST(TdmOpen, ForeignTableIsRefusedAndMissingOptionalColumnsAreNoted) {
+    Folders f;
+    test::WriteEmptyCatalogue(f.catalog, {"SysProf.DB", "Catalog.DB"});
+    WriteParadoxFromDescription(f.catalog + "/SysProf.DB", "Code:A10;Descr:A40\nX1|чужая таблица\n");
+    auto fields = test::ParadoxFieldsOf(*FindTableDef("Catalog.DB"), false);
+    std::vector<std::string> row;
+    for (auto it = fields.begin(); it != fields.end();) {
+        if (it->name == "Article") {
+            it = fields.erase(it);
+            continue;
+        }
+        row.push_back(it->name == "ID" ? "A1" : it->name == "Name" ? "Петля" : "");
+        ++it;
+    }
+    WriteParadoxTable(f.catalog + "/Catalog.DB", fields, {row});
+
+    TDM dm;
+    EXPECT_EQ(OneOpenError(f, dm), "Ошибка открытия файла [SysProf.DB]\r\n(нет обязательных полей SchlSysID, FurnSysID, Name)");
+    EXPECT_FALSE(dm.T_SysProf().IsOpen());
+
+    ASSERT_TRUE(dm.T_Catalog().IsOpen());
+    ASSERT_TRUE(dm.T_Catalog().Locate("ID", Value("A1")));
+    EXPECT_EQ(dm.T_Catalog().AsText("Name"), "Петля");
+    EXPECT_EQ(dm.T_Catalog().AsText("Article"), "");
+    const auto& notes = dm.DB_Catalog.GetStore()->Notes();
+    auto noted = [&notes](const std::string& text) {
+        return std::find(notes.begin(), notes.end(), text) != notes.end();
+    };
+    EXPECT_TRUE(noted("Catalog.DB: нет полей Article; их значения пусты"));
+    EXPECT_TRUE(noted("SysProf.DB: нет обязательных полей SchlSysID, FurnSysID, Name"));
+}
+
+// A database table without a required column (FrnArt without CatalogID) is refused when the
+// folder opens, instead of giving empty articles to the calculation; a missing optional
+// column is added, blank.
+TEST(TdmOpen, StoredTableWithoutARequiredColumnIsRefused) {
+    Folders f;
+    const std::string sql = f.root.Str() + "/empty.sql";
+    std::ofstream(sql) << "-- no rows\n";
+    {
+        SqliteStore s(f.catalog, DbAlias::Catalog);
+        s.LoadSqlFile(sql);
+        for (const char* drop : {"DROP INDEX \"FrnArt_pk\"", "ALTER TABLE \"FrnArt\" DROP COLUMN \"CatalogID\"",
+                                 "ALTER TABLE \"Catalog\" DROP COLUMN \"CommonUse\""})
+            ASSERT_EQ(sqlite3_exec(s.Handle(), drop, nullptr, nullptr, nullptr), SQLITE_OK) << drop;
+    }
+    TDM dm;
+    EXPECT_EQ(OneOpenError(f, dm), "Ошибка открытия файла [FrnArt.DB]\r\n(нет обязательных полей CatalogID)");
+    EXPECT_TRUE(dm.T_Catalog().IsOpen());
+    sqlite3_stmt* st = nullptr;
+    auto* store = static_cast<SqliteStore*>(dm.DB_Catalog.GetStore());
+    EXPECT_EQ(sqlite3_prepare_v2(store->Handle(), "SELECT \"CommonUse\" FROM \"Catalog\"", -1, &st, nullptr), SQLITE_OK);
+    sqlite3_finalize(st);
+}
+
+namespace {
+
+// The files of a folder by name.
+std::vector<std::string> Listing(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Loads `sql` into the catalogue database of `folder`, writable for the moment.
+void LoadInto(const std::string& folder, const std::string& sql) {
+    namespace fs = std::filesystem;
+    const auto writeBits = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    fs::permissions(folder, writeBits, fs::perm_options::add);
+    const std::string file = folder + "/../load.sql";
+    std::ofstream(file, std::ios::trunc) << sql;
+    SqliteStore(folder, DbAlias::Catalog).LoadSqlFile(file);
+    // Read-only by its mode: the tests run as root, whom no access check refuses.
+    fs::permissions(folder, writeBits, fs::perm_options::remove);
+}
+
+}  // namespace
+
+// A catalogue folder that holds its database but may not be written is read through a copy in
+// the user's cache folder: the catalogue answers as the folder holds it, this workstation's own
+// edits stay in the copy, and a table changed in the folder replaces the copy's, the others
+// keeping the edits.
+TEST(TdmReadOnly, ACatalogueFolderThatMayNotBeWrittenIsReadThroughAKeptCopy) {
+    Folders f;
+    LoadInto(f.catalog,
+             "INSERT INTO \"COLORSET\" (\"Color\",\"Name\") VALUES ('01','Белый');\n"
+             "INSERT INTO \"Currency\" (\"ID\",\"Name\",\"Value\") VALUES (1,'RUB',1),(2,'EUR',90);\n");
+    const std::vector<std::string> files = Listing(f.catalog);
+    ScriptedPrompter p;
+    ScopedPrompter guard(p);
+    auto open = [&f](TDM& dm) {
+        dm.ConfigureDatabases(f.catalog, f.registry, f.report);
+        return dm.OpenCatalog();
+    };
+    auto euro = [](TDM& dm) {
+        EXPECT_TRUE(dm.T_Currency().Locate("ID", Value(2)));
+        return dm.T_Currency().AsReal("Value");
+    };
+    {
+        TDM dm;
+        ASSERT_EQ(open(dm), 0) << (Errors(p).empty() ? "" : Errors(p)[0]);
+        EXPECT_EQ(dm.T_Color().RecordCount(), 1);
+        EXPECT_NE(dm.DB_Catalog.GetStore()->Location().rfind(f.catalog, 0), 0u);  // not in the folder
+        EXPECT_EQ(euro(dm), 90);
+        dm.T_Currency().Edit();
+        dm.T_Currency().Set("Value", Value(95.5));
+        dm.T_Currency().Post();
+        EXPECT_EQ(Listing(f.catalog), files);  // nothing written there, not even a lock file
+    }
+    {
+        TDM dm;
+        ASSERT_EQ(open(dm), 0);
+        EXPECT_EQ(euro(dm), 95.5);
+    }
+    LoadInto(f.catalog, "INSERT INTO \"COLORSET\" (\"Color\",\"Name\") VALUES ('01','Белый'),('02','Коричневый');\n");
+    {
+        TDM dm;
+        ASSERT_EQ(open(dm), 0);
+        EXPECT_EQ(dm.T_Color().RecordCount(), 2);
+        EXPECT_EQ(euro(dm), 95.5);
+    }
+    LoadInto(f.catalog, "INSERT INTO \"Currency\" (\"ID\",\"Name\",\"Value\") VALUES (1,'RUB',1),(2,'EUR',101);\n");
+    {
+        TDM dm;
+        ASSERT_EQ(open(dm), 0);
+        EXPECT_EQ(euro(dm), 101);
+        EXPECT_EQ(dm.T_Color().RecordCount(), 2);
+    }
+    EXPECT_TRUE(Errors(p).empty());
 }

@@ -70,6 +70,13 @@ TEST_F(CalcCli, WorkedExampleAsJson) {
     EXPECT_NEAR(j["Price"].get<double>(), sum, 0.00005);
 }
 
+TEST_F(CalcCli, DashReadsStandardInputAsNoFileDoes) {
+    const RunResult implicit = Calc(kWindow);
+    const RunResult dash = proc.Run({"calc", "--catalog", catalog, "--json", "-"}, kWindow);
+    ASSERT_EQ(dash.status, 0) << dash.err << dash.out;
+    EXPECT_EQ(dash.out, implicit.out);
+}
+
 TEST_F(CalcCli, TextOutputAndDebugCaptions) {
     std::string debug = kWindow;
     debug.replace(debug.find("\"debug\": false"), 14, "\"debug\": true");

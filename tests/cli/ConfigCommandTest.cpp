@@ -87,10 +87,10 @@ TEST_F(ConfigCommandTest, RelativeFoldersAreStoredAbsoluteAndAGivenTempBaseIsSho
 TEST_F(ConfigCommandTest, ErrorsEndWithStatusOneAndAMessage) {
     ASSERT_EQ(Ftf({"config", "add", "Демо", "--catalog", "c", "--server", "s", "--report", "r"}).status, 0);
     struct Case { std::vector<std::string> args; const char* message; } cases[] = {
-        {{"config", "show", "Нет"}, "Ошибка открытия конфигурации Нет! Указанная конфигурация не числиться в списке."},
+        {{"config", "show", "Нет"}, "Ошибка открытия конфигурации Нет! Указанная конфигурация не числится в списке."},
         {{"config", "add", "Б", "--catalog", "c", "--server", "s"}, "--report"},
         {{"config", "add", "А\\Б", "--catalog", "c", "--server", "s", "--report", "r"}, "Недопустимое имя конфигурации"},
-        {{"config", "add", "В", "--catalog"}, "неверный параметр «--catalog»"},
+        {{"config", "add", "В", "--catalog"}, "у параметра --catalog нет значения"},
         {{"config", "remove", "Демо"}, "Использование"},
         {{"config"}, "Использование"},
     };
@@ -100,6 +100,27 @@ TEST_F(ConfigCommandTest, ErrorsEndWithStatusOneAndAMessage) {
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
     EXPECT_EQ(Ftf({"config", "list"}).out, "  Демо\n");
+}
+
+TEST_F(ConfigCommandTest, ArgumentsThatAreNoUtf8AreRefusedAndTheStoreStaysReadable) {
+    ASSERT_EQ(Ftf({"config", "add", "Демо", "--catalog", "c", "--server", "s", "--report", "r"}).status, 0);
+    const std::string before = ftf::test::ReadAll(RegistryFile());
+    struct Case { std::vector<std::string> args; const char* message; } cases[] = {
+        {{"config", "add", "N\xFF", "--catalog", "c", "--server", "s", "--report", "r"},
+         "аргумент 3: текст не в кодировке UTF-8 (байт 2)"},
+        {{"config", "add", "Б", "--catalog", "c", "--server", "s\xC0\xAF", "--report", "r"},
+         "параметр --server: текст не в кодировке UTF-8 (байт 2)"},
+        {{"config", "show", "\xD0"}, "аргумент 3: текст не в кодировке UTF-8 (байт 1)"},
+    };
+    for (const auto& c : cases) {
+        RunResult r = Ftf(c.args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(ftf::test::ReadAll(RegistryFile()), before);
+    }
+    RunResult list = Ftf({"config", "list"});
+    EXPECT_EQ(list.status, 0) << list.err;
+    EXPECT_EQ(list.out, "  Демо\n");
 }
 
 }  // namespace

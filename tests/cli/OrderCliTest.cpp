@@ -155,6 +155,60 @@ TEST_F(OrderCli, RegistersOnceAndWritesTheLastNumber) {
     EXPECT_NE(r.err.find("папка сервера"), std::string::npos);
 }
 
+// Two builds of one number into one file at once: whichever registers first, the file holds its
+// order and the register lists it once; the other's refusal takes back only its own file.
+TEST_F(OrderCli, ConcurrentBuildsOfOneNumberKeepTheRegisteredFile) {
+    const std::string first = Write("first.json", R"({"OrderNo": "77", "Customer": "Первый"})");
+    const std::string second = Write("second.json", R"({"OrderNo": "77", "Customer": "Второй"})");
+    const std::string file = orders + "/77.ffo370";
+    auto build = [&](const std::string& desc) {
+        return std::vector<std::string>{"order", "build", desc, "-o", file, "--register", "--catalog", catalog,
+                                        "--server", server};
+    };
+    for (int run = 0; run < 20; ++run) {
+        fs::remove_all(server);
+        fs::create_directories(orders);
+        const std::vector<RunResult> r = proc.RunTogether({build(first), build(second)});
+        ASSERT_EQ(r[0].status == 0, r[1].status == 1) << run << ": " << r[0].err << r[1].err;
+        ASSERT_EQ(r[0].status + r[1].status, 1) << run << ": " << r[0].err << r[1].err;
+        const std::string winner = r[0].status == 0 ? "Первый" : "Второй";
+        const RunResult list = Ftf({"register", "list"});
+        EXPECT_EQ(std::count(list.out.begin(), list.out.end(), '\n'), 2) << run << ": " << list.out;
+        EXPECT_NE(list.out.find("\t" + winner + "\t"), std::string::npos) << run << ": " << list.out;
+        ASSERT_TRUE(fs::exists(file)) << run;
+        EXPECT_EQ(ShowJson(file)["Customer"], winner) << run;
+    }
+}
+
+TEST_F(OrderCli, ALastNumberFileThatCannotBeWrittenEndsWithStatusTwo) {
+    fs::create_directories(orders + "/Fentorn.lon");  // a folder where the file belongs
+    const RunResult r = Ftf({"order", "build", Write("o.json", R"({"OrderNo": "5"})"), "-o", orders + "/5.ffo370",
+                             "--register"});
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_NE(r.err.find("Ошибка записи файла " + orders + "/Fentorn.lon"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("Заказ № 5 записан"), std::string::npos) << r.out;
+    EXPECT_TRUE(fs::exists(orders + "/5.ffo370"));
+    EXPECT_NE(Ftf({"register", "list"}).out.find("\n5\t"), std::string::npos);
+}
+
+// A stored reference turns "\" into a folder separator, so a file whose name holds one could never
+// be found again from the register.
+TEST_F(OrderCli, AFileNameWithABackslashIsNotRegistered) {
+    const std::string desc = Write("o.json", R"({"OrderNo": "12"})");
+    const std::string odd = orders + "/12\\3.ffo370";
+    RunResult r = Ftf({"order", "build", desc, "-o", odd, "--register"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("нельзя зарегистрировать"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(odd));
+
+    ASSERT_EQ(Ftf({"order", "build", desc, "-o", odd}).status, 0);
+    r = Ftf({"register", "add", odd});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("нельзя зарегистрировать"), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::exists(odd));
+    EXPECT_EQ(Ftf({"register", "list"}).out, "Номер заказа\tДата\tЗаказчик\tОбъект\tСтоимость\n");
+}
+
 TEST_F(OrderCli, DescriptionErrorsStopBeforeAnyFileIsWritten) {
     struct Case {
         std::string description;
@@ -171,9 +225,8 @@ TEST_F(OrderCli, DescriptionErrorsStopBeforeAnyFileIsWritten) {
         {With("\"SH-PS-R\"", "\"\""), "Не указан правый комплект фурнитуры! [Позиция: 007]"},
         {With("\"PO-L\"", "\"NOPE\""), "Комплект фурнитуры [NOPE] не найден в документации! [Позиция: 001]"},
         {"{\"OrderNo\": ", "Неверный JSON"},
-        // The totals are part of the build: one out of the money range leaves no file either.
         {With("\"CurrencyId\": 1,", "\"CurrencyId\": 1, \"NDSTax\": 1e30, \"GetTotalNDS\": true,"),
-         "Сумма вне допустимого диапазона денежных значений"},
+         "Неверное значение поля «NDSTax» заказа: нужно число от 0 до 100"},
     };
     for (const Case& c : cases) {
         const std::string out = proc.Path("bad.ffo370");
@@ -193,6 +246,21 @@ TEST_F(OrderCli, DescriptionErrorsStopBeforeAnyFileIsWritten) {
     r = Ftf({"order", "show", proc.Path("missing.ffo370")});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("missing.ffo370"), std::string::npos);
+}
+
+TEST_F(OrderCli, TotalsOutsideTheMoneyRangeEndWithTheMoneyRangeError) {
+    // 100 positions of the largest quantity: once a total that wrapped round to a negative sum.
+    json order = json::parse(kOrder);
+    json position = order["positions"][0];
+    position["Quantity"] = 2147483647;
+    order["positions"] = json::array();
+    for (int i = 0; i < 100; ++i) order["positions"].push_back(position);
+    RunResult r = Ftf({"order", "build", Write("big.json", order.dump()), "-o", proc.Path("big.ffo370")});
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.err.find("Сумма вне допустимого диапазона денежных значений"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.find("итого: -"), std::string::npos) << r.out;
+    // The totals are part of the build: one out of the money range leaves no file.
+    EXPECT_FALSE(fs::exists(proc.Path("big.ffo370")));
 }
 
 TEST_F(OrderCli, RecalcTakesCurrentPricesAndKeepsTheFileOnFailure) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -194,3 +195,34 @@ TEST_F(RegisterCliTest, TheDefaultConfigurationIsUsedWhenNoneIsNamed) {
 }
 
 }  // namespace
+
+// A register in a folder this user may not write (told by its mode: the tests run as root, whom
+// no access check refuses) is listed where it is; a change is refused with a message, and nothing
+// is written into the folder, not even a lock file.
+TEST_F(RegisterCliTest, AReadOnlyRegisterIsListedAndLeftUntouched) {
+    const std::string a = SaveOrder("a.ffo370", "17", "Петров", 3);
+    ASSERT_EQ(Reg({"add", a}).status, 0);
+    const fs::path registry = Dir("srv/Registry");
+    const auto writeBits = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    fs::permissions(registry, writeBits, fs::perm_options::remove);
+    auto listing = [&registry] {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(registry)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const auto before = listing();
+    const auto stamp = fs::last_write_time(registry);
+
+    Result list = Reg({"list"});
+    EXPECT_EQ(list.status, 0) << list.err;
+    EXPECT_EQ(list.out, "Номер заказа\tДата\tЗаказчик\tОбъект\tСтоимость\n17\t03.04.2023\tПетров\tДом 17\t0.0000\n");
+    Result add = Reg({"add", SaveOrder("b.ffo370", "18", "Сидоров")});
+    EXPECT_NE(add.status, 0);
+    EXPECT_NE(add.err.find("доступна только для чтения"), std::string::npos) << add.err;
+
+    EXPECT_EQ(listing(), before);
+    EXPECT_EQ(fs::last_write_time(registry), stamp);
+    fs::permissions(registry, writeBits, fs::perm_options::add);
+    EXPECT_EQ(Reg({"list"}).out, list.out);
+}

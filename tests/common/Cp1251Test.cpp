@@ -60,3 +60,38 @@ TEST(Cp1251, CharacterCounts) {
     EXPECT_EQ(CharRight("Дом1", 2), "м1");
     EXPECT_EQ(CharRight("Дом", 7), "Дом");
 }
+
+TEST(Cp1251, Utf8CheckFindsTheFirstMalformedByte) {
+    struct Case { std::string text; std::size_t bad; } cases[] = {
+        {"", std::string::npos},
+        {"plain ASCII", std::string::npos},
+        {"Ёж € 𝄞", std::string::npos},                // two-, three- and four-byte forms
+        {"\xF4\x8F\xBF\xBF", std::string::npos},      // U+10FFFF, the last code point
+        {"ab\xFF", 2},                                // a byte that starts nothing
+        {"a\x80", 1},                                 // a continuation byte alone
+        {"\xD0", 0},                                  // cut off at the end
+        {"\xD0z", 0},                                 // a lead byte without its continuation
+        {"ok\xC0\xAF", 2},                            // overlong "/"
+        {"\xE0\x80\xAF", 0},                          // overlong in three bytes
+        {"\xF0\x80\x80\xAF", 0},                      // overlong in four bytes
+        {"x\xED\xA0\x80", 1},                         // a surrogate
+        {"\xF4\x90\x80\x80", 0},                      // above U+10FFFF
+        {"\xF8\x88\x80\x80\x80", 0},                  // five-byte forms are gone
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FindInvalidUtf8(c.text), c.bad) << c.text;
+        if (c.bad == std::string::npos) {
+            EXPECT_NO_THROW(CheckUtf8(c.text, "x"));
+        } else {
+            try {
+                CheckUtf8(c.text, "Имя «N»");
+                ADD_FAILURE() << "accepted: " << c.text;
+            } catch (const FtfError& e) {
+                EXPECT_EQ(std::string(e.what()),
+                          "Имя «N»: текст не в кодировке UTF-8 (байт " + std::to_string(c.bad + 1) + ")");
+            }
+            // The code page conversion refuses the same texts.
+            EXPECT_THROW(ToCp1251(c.text), FtfError) << c.text;
+        }
+    }
+}

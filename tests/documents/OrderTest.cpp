@@ -210,6 +210,41 @@ TEST_F(OrderFiles, AStampThatIsNotADateIsALoadError) {
     EXPECT_EQ(errors[0].rfind("Ошибка загрузки заказа!\r\n(", 0), 0u) << errors[0];
 }
 
+// A file that is no order says so, without a question about its stamp and without the reader's
+// own complaint; an order under another signature still reads, as the old program never
+// compared it.
+TEST_F(OrderFiles, AFileThatIsNoOrderIsNamedAsSuch) {
+    SelectionData selection;
+    selection.selNo = "В-1";
+    selection.entries.push_back({true, "1", "1", 1000, 1400, 1, "Окно", "%1.FFO370"});
+    Img junk;
+    junk.T("Something else").I(-5).I(7);
+    const struct {
+        const char* name;
+        Img image;
+    } foreign[] = {{"sel.ffs370", SelectionImage(selection)}, {"junk.ffo370", junk}, {"empty.ffo370", Img{}}};
+    for (const auto& f : foreign) {
+        prompter.ClearCalls();
+        TftfOrder order;
+        bool converted = false;
+        EXPECT_FALSE(order.LoadFromFile(Put(f.name, f.image), converted)) << f.name;
+        EXPECT_EQ(prompter.Calls().size(), 1u) << f.name;
+        EXPECT_EQ(prompter.Texts(Kind::Error),
+                  std::vector<std::string>{"Ошибка загрузки заказа!\r\n(Файл " + File(f.name) +
+                                           " не является файлом заказа)"})
+            << f.name;
+    }
+
+    OrderData renamed = RichOrder("26.12.2019");
+    renamed.signature = "Gravik Furniture Order File";
+    prompter.ClearCalls();
+    TftfOrder order;
+    bool converted = false;
+    EXPECT_TRUE(order.LoadFromFile(Put("old.ffo370", OrderImage(renamed)), converted));
+    EXPECT_TRUE(prompter.Calls().empty());
+    EXPECT_EQ(order.Signature, renamed.signature);
+}
+
 // Every cut of a valid file fails with the load message; random data never crashes and never
 // passes silently.
 TEST_F(OrderFiles, TruncatedAndRandomFilesFailWithTheLoadMessage) {
@@ -375,6 +410,28 @@ TEST(Order, TotalsCountTickedPositionsOnly) {
         EXPECT_EQ(order.NDSSum().Raw(), c.ndsRaw) << c.unitRaw;
         EXPECT_EQ(order.GrandTotal().Raw(), c.sumRaw + c.ndsRaw);
     }
+}
+
+TEST(Order, TotalsOutsideTheMoneyRangeAreAnErrorNotANegativeSum) {
+    // 100 positions of the largest quantity: each total fits, their sum does not.
+    TftfOrder order;
+    order.GetTotalNDS = true;
+    order.NDSTax = 18;
+    for (int i = 0; i < 100; ++i) {
+        auto& p = order.AddPosition();
+        p.Quantity = 2147483647;
+        p.Price = Money::FromUnits(20000);
+    }
+    EXPECT_EQ(order.Positions(0).Total(), Money::FromUnits(20000LL * 2147483647));
+    EXPECT_THROW(order.TotalSum(), FtfError);
+    EXPECT_THROW(order.GrandTotal(), FtfError);
+    // One position whose price times its quantity leaves the range.
+    TftfOrder one;
+    auto& p = one.AddPosition();
+    p.Quantity = 2147483647;
+    p.Price = Money::FromUnits(5000000);
+    EXPECT_THROW(p.Total(), FtfError);
+    EXPECT_THROW(one.TotalSum(), FtfError);
 }
 
 TEST(Order, CheckedIterationFindSortAndDelete) {

@@ -298,27 +298,56 @@ TEST_F(RegisterTest, MissingFileWarningOfTheRecycleFolder) {
                                        orders + "/M.FFO370."});
 }
 
-TEST_F(RegisterTest, AFileThatCannotBeMovedStaysWhereItIs) {
+// The file moves first: one that cannot be moved keeps its record, and the message says why.
+TEST_F(RegisterTest, AFileThatCannotBeMovedKeepsItsRecord) {
     const std::string f = Save("keep.ffo370", "1");
     Register({f});
     root.Touch("plain", "not a folder");
     OrderRegister blocked{dm, RegisterFolders{orders, recycled, (root.Path() / "plain/Archive").string()}};
     prompter.AnswerOk(true);
-    blocked.MoveToArchive();
-    EXPECT_TRUE(Numbers().empty());  // the record is deleted, as the old program did
+    EXPECT_EQ(blocked.MoveToArchive(), 0);
+    EXPECT_EQ(Numbers(), std::vector<std::string>{"1"});
     EXPECT_TRUE(fs::exists(f));
     ASSERT_EQ(prompter.Texts(Kind::Error).size(), 1u);
     const std::string error = prompter.Texts(Kind::Error)[0];
     EXPECT_EQ(error.rfind("Ошибка 20 переноса файла\r\n" + f + "\r\nв ", 0), 0u) << error;
-    EXPECT_NE(error.find("plain/Archive/keep.ffo!"), std::string::npos) << error;
+    EXPECT_NE(error.find("plain/Archive/keep.ffo!\r\n(часть пути не является папкой)"), std::string::npos) << error;
 
-    // An empty target folder leaves the file where it is, silently.
-    Register({f});
+    // An empty target folder leaves the file where it is, silently, and the record goes.
     OrderRegister unconfigured{dm, RegisterFolders{orders, "", ""}};
     prompter.AnswerOk(true);
-    unconfigured.MoveToArchive();
+    EXPECT_EQ(unconfigured.MoveToArchive(), 1);
+    EXPECT_TRUE(Numbers().empty());
     EXPECT_TRUE(fs::exists(f));
     EXPECT_EQ(prompter.Texts(Kind::Error).size(), 1u);
+}
+
+// A record the store refuses to delete gets its file back from the archive, and the command
+// stops there; the records before it stay deleted.
+TEST_F(RegisterTest, ARecordThatCannotBeDeletedGetsItsFileBack) {
+    std::vector<std::string> files;
+    for (int i = 1; i <= 3; ++i) files.push_back(Save("o" + std::to_string(i) + ".ffo370", std::to_string(i)));
+    Register(files);
+    auto* store = dynamic_cast<SqliteStore*>(dm.DB_Registry.GetStore());
+    ASSERT_NE(store, nullptr);
+    ASSERT_EQ(sqlite3_exec(store->Handle(),
+                           "CREATE TRIGGER keep BEFORE DELETE ON \"OrderLst\" WHEN OLD.\"No\" = '2' "
+                           "BEGIN SELECT RAISE(ABORT, 'kept'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    Table& t = reg.Records();
+    for (const char* no : {"1", "2", "3"}) {
+        ASSERT_TRUE(reg.LocateNumber(no));
+        t.SetMarked(true);
+    }
+    prompter.AnswerOk(true);
+    EXPECT_EQ(reg.MoveToArchive(), 1);
+    EXPECT_EQ(Numbers(), (std::vector<std::string>{"2", "3"}));
+    EXPECT_EQ(FilesIn(archive), std::vector<std::string>{"o1.ffo"});
+    EXPECT_TRUE(fs::exists(files[1]) && fs::exists(files[2]));
+    ASSERT_EQ(prompter.Texts(Kind::Error).size(), 1u);
+    EXPECT_EQ(prompter.Texts(Kind::Error)[0].rfind("Ошибка удаления из реестра!\r\n(", 0), 0u);
+    EXPECT_NE(prompter.Texts(Kind::Error)[0].find("kept"), std::string::npos);
 }
 
 TEST_F(RegisterTest, RefreshRecordRereadsTheFileUnlessItsNumberChanged) {

@@ -231,29 +231,6 @@ TEST(FormulaExpression, ValuesConvert) {
     EXPECT_THROW(ExprValue::Boolean(true).AsNumber(), FtfError);
 }
 
-TEST(FormulaExpression, CompileCachesByText) {
-    Expression::ClearCache();
-    auto a = Expression::Compile("FFB-2*10");
-    auto b = Expression::Compile("FFB-2*10");
-    auto c = Expression::Compile("FFB - 2*10");
-    EXPECT_EQ(a.get(), b.get());
-    EXPECT_NE(a.get(), c.get());
-    EXPECT_EQ(Expression::CacheSize(), 2u);
-    // A syntax error is raised every time and nothing is kept for it.
-    EXPECT_THROW(Expression::Compile("FFB-"), FtfError);
-    EXPECT_THROW(Expression::Compile("FFB-"), FtfError);
-    EXPECT_EQ(Expression::CacheSize(), 2u);
-    // A compiled formula is evaluated with whatever scope is given.
-    ExprScope s1, s2;
-    s1.variable = [](std::string_view) { return ExprValue::Number(1000); };
-    s2.variable = [](std::string_view) { return ExprValue::Number(500); };
-    EXPECT_EQ(a->EvaluateNumber(s1), 980);
-    EXPECT_EQ(a->EvaluateNumber(s2), 480);
-    Expression::ClearCache();
-    EXPECT_EQ(Expression::CacheSize(), 0u);
-    EXPECT_EQ(a->Text(), "FFB-2*10");  // still usable after the cache let it go
-}
-
 TEST(FormulaExpression, ArgumentsOutOfRange) {
     ExprScope s;
     s.function = [](std::string_view, const ExprArgs& args) {

@@ -1,6 +1,10 @@
 #include "settings/RegistryStore.h"
 
+#include <csignal>
 #include <cstdlib>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -184,6 +188,65 @@ TEST(RegistryStore, FlushKeepsWhatAnotherProcessWroteMeanwhile) {
     EXPECT_EQ(check->SubKeys("\\Cfg"), (std::vector<std::string>{"One", "Two"}));
     EXPECT_FALSE(check->ValueExists("\\Cfg\\One", "V"));
     EXPECT_EQ(check->ReadString("\\Cfg\\Two", "V"), "2");
+}
+
+TEST(RegistryStore, ProcessesFlushingAtOnceLoseNothing) {
+    // Four processes add 25 keys each, every one with its own open, write and flush, as
+    // `ftf config add` run from four shells does.
+    TempDir dir;
+    const std::string path = dir.File("fentorn/registry.ini");
+    constexpr int kProcesses = 4, kEach = 25;
+    std::vector<pid_t> children;
+    for (int p = 0; p < kProcesses; ++p) {
+        pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::alarm(120);  // a process stuck on the lock ends the test instead of hanging it
+            int status = 0;
+            try {
+                for (int k = 0; k < kEach; ++k) {
+                    auto reg = OpenFileRegistry(path);
+                    const std::string key = kRoot + "\\P" + std::to_string(p) + "-" + std::to_string(k);
+                    reg->WriteString(key, "FTFCatalogDir", "/c/" + std::to_string(k));
+                    reg->Flush();
+                }
+            } catch (...) {
+                status = 1;
+            }
+            std::_Exit(status);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    }
+    auto reg = OpenFileRegistry(path);
+    EXPECT_EQ(reg->SubKeys(kRoot).size(), static_cast<std::size_t>(kProcesses * kEach));
+    EXPECT_EQ(reg->ReadString(kRoot + "\\P3-24", "FTFCatalogDir"), "/c/24");
+}
+
+TEST(RegistryStore, TextThatIsNoUtf8IsRefusedBeforeItReachesTheFile) {
+    TempDir dir;
+    const std::string path = dir.File("registry.ini");
+    {
+        auto reg = OpenFileRegistry(path);
+        reg->WriteString("\\A", "Good", "ok");
+        for (const std::string bad : {"\\A\\N\xFF", "\\A\\\xC0\xAF"}) {
+            EXPECT_THROW(reg->CreateKey(bad), FtfError);
+            EXPECT_THROW(reg->WriteInteger(bad, "V", 1), FtfError);
+        }
+        EXPECT_THROW(reg->WriteString("\\A", "N\xFF", "x"), FtfError);
+        EXPECT_THROW(reg->WriteBinary("\\A", "N\xED\xA0\x80", "x"), FtfError);  // a surrogate
+        EXPECT_THROW(reg->WriteString("\\A", "V", "bad \xFF"), FtfError);
+        EXPECT_THROW(reg->DeleteValue("\\A", "N\xFF"), FtfError);
+        reg->Flush();
+    }
+    auto again = OpenFileRegistry(path);  // still readable, with the one good write
+    EXPECT_EQ(again->SubKeys("\\"), (std::vector<std::string>{"A"}));
+    EXPECT_EQ(again->ReadString("\\A", "Good"), "ok");
+    EXPECT_EQ(ReadAll(path), "[\\A]\nGood=\"ok\"\n");
 }
 
 TEST(RegistryStore, FlushFailureIsAnErrorAndDestructionFlushes) {

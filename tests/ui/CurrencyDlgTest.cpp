@@ -105,7 +105,9 @@ TEST_F(CurrencyDlgTest, EnterInTheRateListEditsInsteadOfClosing) {
     EXPECT_EQ(model->RateText(1), "97,2500");
     EXPECT_EQ(StoredRate(2), 95.5);  // nothing written before OK
 
-    QTest::keyClick(dialog->OkButton(), Qt::Key_Return);  // on the button Enter is OK
+    QTest::keyClick(Grid(), Qt::Key_Tab);  // Tab leaves the list for OK, where Enter is OK
+    ASSERT_EQ(QApplication::focusWidget(), dialog->OkButton());
+    QTest::keyClick(dialog->OkButton(), Qt::Key_Return);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_EQ(StoredRate(2), 97.25);

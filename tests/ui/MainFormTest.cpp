@@ -298,6 +298,26 @@ TEST_F(MainFormTest, TheWindowMenuListsTheChildren) {
     }
 }
 
+TEST_F(MainFormTest, TheCurrentChildsMenuJoinsTheMenuBarAfterFile) {
+    auto titles = [this] {
+        QStringList t;
+        for (QAction* a : main->menuBar()->actions()) t << a->text();
+        return t;
+    };
+    const QStringList own{QStringLiteral("&Файл"), QStringLiteral("&Установки"), QStringLiteral("&Окно"),
+                          QStringLiteral("&Помощь")};
+    EXPECT_EQ(titles(), own);
+    FakeChild* a = Add(ChildKind::Order, "A");
+    a->menu = new QMenu(QStringLiteral("&Заказ"), a);
+    main->UpdateMenuItems();
+    EXPECT_EQ(titles(), (QStringList{QStringLiteral("&Файл"), QStringLiteral("&Заказ"), QStringLiteral("&Установки"),
+                                     QStringLiteral("&Окно"), QStringLiteral("&Помощь")}));
+    Add(ChildKind::Register, "R");  // no menu of its own
+    EXPECT_EQ(titles(), own);
+    main->Controller().CloseAll();
+    EXPECT_EQ(titles(), own);
+}
+
 TEST_F(MainFormTest, DebugModeFollowsTheTick) {
     QAction* debug = Action("DebugItem");
     EXPECT_FALSE(debug->isChecked());

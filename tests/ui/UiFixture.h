@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QMenu>
 #include <functional>
 #include <set>
 #include <stdexcept>
@@ -39,6 +40,7 @@ public:
     bool refuseClose = false;
     std::function<void(ChildCommand)> onRun;  ///< runs inside RunCommand (may throw)
     int pending = 0;                          ///< requests of its controller not yet handled
+    QMenu* menu = nullptr;                    ///< its own menu for the main menu bar
 
     ChildKind Kind() const override { return kind_; }
     bool IsSavedDocument() const override { return saved; }
@@ -53,6 +55,7 @@ public:
         if (onRun) onRun(c);
     }
     std::array<std::string, 4> StatusPanels() const override { return panels; }
+    QMenu* ChildMenu() const override { return menu; }
     bool HasPendingRequests() const override { return pending > 0; }
     void HandlePendingRequests() override {
         log_.push_back(name_ + " requests " + std::to_string(pending));
