@@ -355,6 +355,7 @@ int TMainForm::AddChild(std::unique_ptr<DocumentWindow> window) {
     sub->setWindowIcon(style()->standardIcon(QStyle::SP_FileIcon));
     const int id = nextId_++;
     sub->setProperty(kChildIdProperty, id);
+    w->SetFileHeldElsewhere([this, id](const std::string& file) { return controller_.FileHeldByAnother(id, file); });
     connect(w, &DocumentWindow::StateChanged, this, GuardedSlot([this, p = QPointer<DocumentWindow>(w)] {
                 AfterChildCommand(p);
             }));
