@@ -179,10 +179,10 @@ void TMainForm::BuildMenus() {
 
 // The price groups and, in developer mode, the catalogue browser: grids over the shared catalogue.
 void TMainForm::AddCatalogueGridItems(QMenu* setup) {
-    setup->addAction(NewAction("CatalogItem", QStringLiteral("Справочник комплектующих..."), [this] {
+    setup->addAction(NewAction("CatalogItem", QStringLiteral("Справ&очник комплектующих..."), [this] {
         if (HasCatalogueModule()) RunCatalogDialog(this, CatalogueModule(), mdiArea_->geometry());
     }));
-    setup->addAction(NewAction("PriceGroupItem", QStringLiteral("Ценовые группы..."), [this] {
+    setup->addAction(NewAction("PriceGroupItem", QStringLiteral("Ценовые &группы..."), [this] {
         if (HasCatalogueModule()) RunPriceGroupDialog(this, CatalogueModule());
     }));
 }

@@ -52,16 +52,16 @@ struct CommandItem {
     RegisterCommand command;
 };
 const CommandItem kCommandItems[7] = {
-    {"RegisterFilesItem", "Зарегистрировать заказ", RegisterCommand::RegisterFiles},
-    {"OpenOrderItem", "Открыть заказ", RegisterCommand::Open},
+    {"RegisterFilesItem", "&Зарегистрировать заказ", RegisterCommand::RegisterFiles},
+    {"OpenOrderItem", "&Открыть заказ", RegisterCommand::Open},
     {"DeleteOrderItem", "&Удалить заказ", RegisterCommand::Delete},
-    {"ArchiveItem", "Перенести в архив", RegisterCommand::Archive},
-    {"RefreshItem", "Обновить данные", RegisterCommand::Refresh},
-    {"FindItem", "Найти...", RegisterCommand::Find},
-    {"ClearItem", "Очистить реестр", RegisterCommand::Clear},
+    {"ArchiveItem", "Перенести в &архив", RegisterCommand::Archive},
+    {"RefreshItem", "Обновить &данные", RegisterCommand::Refresh},
+    {"FindItem", "&Найти...", RegisterCommand::Find},
+    {"ClearItem", "О&чистить реестр", RegisterCommand::Clear},
 };
 
-const char* const kSortItems[4] = {"По номеру заказа", "По дате", "По Ф.И.О. заказчика", "По наименованию объекта"};
+const char* const kSortItems[4] = {"По &номеру заказа", "По &дате", "По &Ф.И.О. заказчика", "По наименованию &объекта"};
 
 }  // namespace
 
@@ -142,7 +142,7 @@ void TOrderListForm::BuildMenu() {
         const CommandItem& c = kCommandItems[i];
         if (c.command == RegisterCommand::Find) menu_->addSeparator();
         if (c.command == RegisterCommand::Clear) {
-            QMenu* sort = menu_->addMenu(QStringLiteral("Сортировать"));
+            QMenu* sort = menu_->addMenu(QStringLiteral("&Сортировать"));
             sort->setObjectName(QStringLiteral("SortMenu"));
             auto* group = new QActionGroup(this);
             for (int s = 0; s < 4; ++s) {
