@@ -280,6 +280,16 @@ Value TableData::LookupFor(int field, const Value& key) const {
     return src->GetValue(src->IndexOrder(ix)[lo], lookupTargetResult_[static_cast<std::size_t>(field)]);
 }
 
+std::vector<std::pair<Value, Value>> TableData::LookupChoices(int field) const {
+    std::vector<std::pair<Value, Value>> out;
+    const TableData* src = lookupSources_[static_cast<std::size_t>(field)];
+    if (!src) return out;
+    const int tk = lookupTargetKey_[static_cast<std::size_t>(field)];
+    const int tr = lookupTargetResult_[static_cast<std::size_t>(field)];
+    for (RowId r : src->IndexOrder(src->EnsureIndex({tk}, false))) out.emplace_back(src->GetValue(r, tk), src->GetValue(r, tr));
+    return out;
+}
+
 RowValues TableData::ReadRow(RowId r) const {
     RowValues out(static_cast<std::size_t>(FieldCount()));
     for (int i = 0; i < FieldCount(); ++i)

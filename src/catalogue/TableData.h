@@ -234,6 +234,9 @@ public:
     int CompareValue(RowId r, int field, const Value& v, bool nocase, bool partial) const;
     /// The value lookup field `field` shows for key value `key` (blank when unbound or missing).
     Value LookupFor(int field, const Value& key) const;
+    /// What lookup field `field` can show: every row of its source in key order as a pair of the
+    /// key and the value shown (a grid's list to choose from). Empty when unbound.
+    std::vector<std::pair<Value, Value>> LookupChoices(int field) const;
 
     // --- filters ------------------------------------------------------------------------
 

@@ -177,17 +177,39 @@ Qt::ItemFlags TableGridModel::flags(const QModelIndex& index) const {
     if (f < 0) return fl;
     if (IsMarkColumn(index.column())) return InsertRow(index.row()) ? fl : fl | Qt::ItemIsUserCheckable;
     const FieldDef& def = table_.Field(f);
-    if (readOnly_ || Column(index.column()).readOnly || def.kind != FieldKind::Data) return fl;
+    if (readOnly_ || Column(index.column()).readOnly) return fl;
+    if (def.kind == FieldKind::Lookup) return CellKeyField(table_, f) >= 0 ? fl | Qt::ItemIsEditable : fl;
+    if (def.kind != FieldKind::Data) return fl;
     return def.type == FieldType::Logical ? fl | Qt::ItemIsUserCheckable : fl | Qt::ItemIsEditable;
 }
 
-bool TableGridModel::WriteCell(int row, int column, const std::string& text) {
+std::vector<std::string> TableGridModel::Choices(int column) const {
+    std::vector<std::string> out;
     const int f = FieldOf(column);
-    if (f < 0 || readOnly_ || Column(column).readOnly || table_.Field(f).kind != FieldKind::Data) return false;
+    if (f < 0 || table_.Field(f).kind != FieldKind::Lookup) return out;
+    for (const auto& [key, shown] : table_.Data().LookupChoices(f)) out.push_back(shown.AsText());
+    return out;
+}
+
+bool TableGridModel::WriteCell(int row, int column, const std::string& text) {
+    int f = FieldOf(column);
+    if (f < 0 || readOnly_ || Column(column).readOnly) return false;
+    const bool lookup = table_.Field(f).kind == FieldKind::Lookup;
+    if (lookup) f = CellKeyField(table_, f);
+    if (f < 0 || table_.Field(f).kind != FieldKind::Data) return false;
     if (!InsertRow(row) && !SetCurrentRow(row)) return false;
     try {
         const FieldDef& def = table_.Field(f);
         Value v = CellInput(def, text);
+        if (lookup) {
+            // The key of the source row that shows the chosen text; blank for an empty choice.
+            const auto choices = table_.Data().LookupChoices(FieldOf(column));
+            const auto it = std::find_if(choices.begin(), choices.end(),
+                                         [&](const auto& c) { return c.second.AsText() == text; });
+            if (it == choices.end() && !text.empty())
+                throw FtfError("Значение «" + text + "» не найдено в справочнике");
+            v = it == choices.end() ? Value() : it->first;
+        }
         // The field's own conversion tells a text it cannot hold before anything is written.
         v = table_.Data().Coerce(f, v);
         if (validator_) validator_(f, v);

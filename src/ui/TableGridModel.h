@@ -64,9 +64,12 @@ public:
 
     /// The text a cell shows (also for copying a cell).
     std::string CellText(int row, int column) const;
+    /// The texts a cell of a lookup column can take (its source's shown values); empty for
+    /// other columns.
+    std::vector<std::string> Choices(int column) const;
     /// Writes a text into a cell as an edit: the record becomes current and is put into edit
-    /// state. A text the field cannot take is refused with a message and the edit is cancelled;
-    /// false then.
+    /// state. A lookup column writes the key of the source row showing that text. A text the
+    /// field cannot take is refused with a message and the edit is cancelled; false then.
     bool WriteCell(int row, int column, const std::string& text);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;

@@ -1,6 +1,8 @@
 #include "ui/TableGridView.h"
 
+#include <QComboBox>
 #include <QHeaderView>
+#include <QStyledItemDelegate>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -9,7 +11,45 @@
 
 namespace ftf::ui {
 
+namespace {
+
+// A lookup column is chosen from its source's values; other cells keep the usual line editor.
+class ChoiceDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const std::vector<std::string> choices = Choices(index);
+        if (choices.empty()) return QStyledItemDelegate::createEditor(parent, option, index);
+        auto* box = new QComboBox(parent);
+        box->addItem(QString());
+        for (const std::string& c : choices) box->addItem(QString::fromUtf8(c.data(), static_cast<int>(c.size())));
+        return box;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        if (auto* box = qobject_cast<QComboBox*>(editor))
+            box->setCurrentIndex(std::max(0, box->findText(index.data(Qt::DisplayRole).toString())));
+        else
+            QStyledItemDelegate::setEditorData(editor, index);
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+        if (auto* box = qobject_cast<QComboBox*>(editor))
+            model->setData(index, box->currentText(), Qt::EditRole);
+        else
+            QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+private:
+    static std::vector<std::string> Choices(const QModelIndex& index) {
+        const auto* m = qobject_cast<const TableGridModel*>(index.model());
+        return m ? m->Choices(index.column()) : std::vector<std::string>{};
+    }
+};
+
+}  // namespace
+
 TableGridView::TableGridView(QWidget* parent) : QTableView(parent) {
+    setItemDelegate(new ChoiceDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |

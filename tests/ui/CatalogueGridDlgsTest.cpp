@@ -18,6 +18,8 @@
 namespace ftf::test {
 namespace {
 
+using ui::TableGridModel;
+
 class CatalogueGridDlgsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -80,6 +82,25 @@ TEST_F(CatalogueGridDlgsTest, TheBrowserIsEditableAndItsPrintWaits) {
     EXPECT_FALSE(dlg.PrintButton()->toolTip().isEmpty());
     EXPECT_EQ(dlg.GridModel()->data(dlg.GridModel()->index(0, 7), Qt::DisplayRole).toString(), QStringLiteral("Петля"));
     EXPECT_TRUE(dlg.GridModel()->flags(dlg.GridModel()->index(0, 7)) & Qt::ItemIsEditable);
+}
+
+// The currency of an article is chosen from the currencies by name; its code is what is written.
+TEST_F(CatalogueGridDlgsTest, ALookupColumnIsChosenFromItsSource) {
+    Put(dm.T_Currency(), {{{"ID", Value(1)}, {"Name", Value("RUB")}}, {{"ID", Value(2)}, {"Name", Value("EUR")}}});
+    Put(dm.T_Catalog(), {{{"ID", Value("A1")}, {"Currency", Value(1)}, {"Name", Value("Петля")}}});
+    ui::TCatalogDlg dlg(dm);
+    TableGridModel& m = *dlg.GridModel();
+    const QModelIndex currency = m.index(0, 5);
+    EXPECT_EQ(m.data(currency, Qt::DisplayRole).toString(), QStringLiteral("RUB"));
+    EXPECT_EQ(m.Choices(5), (std::vector<std::string>{"RUB", "EUR"}));
+    EXPECT_TRUE(m.Choices(7).empty());
+
+    EXPECT_FALSE(m.setData(currency, QStringLiteral("USD"), Qt::EditRole));
+    EXPECT_EQ(prompter.Texts(PromptCall::Kind::Error).size(), 1u);
+    ASSERT_TRUE(m.setData(currency, QStringLiteral("EUR"), Qt::EditRole));
+    EXPECT_EQ(m.data(currency, Qt::DisplayRole).toString(), QStringLiteral("EUR"));
+    dlg.accept();
+    EXPECT_EQ(dm.T_Catalog().Lookup("ID", {Value("A1")}, "Currency")->AsInt(), 2);
 }
 
 }  // namespace
