@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QStyle>
@@ -158,6 +159,9 @@ TCatalogDlg::TCatalogDlg(TDM& dm, QWidget* parent) : QDialog(parent), model_(dm)
     grid_ = new TableGridView;
     grid_->setObjectName(QStringLiteral("CatalogGrid"));
     grid_->SetGridModel(gridModel_.get());
+    // Every title readable; the name wide enough for the usual article names.
+    for (int c = 0; c < gridModel_->columnCount(); ++c)
+        grid_->setColumnWidth(c, std::max(70, grid_->horizontalHeader()->sectionSizeHint(c) + 8));
     grid_->setColumnWidth(7, 260);
     grid_->onKey = [this](QKeyEvent* e) {
         const int field = gridModel_->FieldOf(grid_->currentIndex().column());

@@ -57,7 +57,7 @@ private:
 };
 
 void RunPriceGroupDialog(QWidget* parent, TDM& dm);
-/// Sized to the main window's client area (`area`, in its coordinates) as the model places it.
+/// Sized to the main window's client area (`area`, in screen coordinates) as the model places it.
 void RunCatalogDialog(QWidget* parent, TDM& dm, const QRect& area);
 
 }  // namespace ftf::ui

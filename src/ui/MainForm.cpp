@@ -180,7 +180,7 @@ void TMainForm::BuildMenus() {
 // The price groups and, in developer mode, the catalogue browser: grids over the shared catalogue.
 void TMainForm::AddCatalogueGridItems(QMenu* setup) {
     setup->addAction(NewAction("CatalogItem", QStringLiteral("Справ&очник комплектующих..."), [this] {
-        if (HasCatalogueModule()) RunCatalogDialog(this, CatalogueModule(), mdiArea_->geometry());
+        if (HasCatalogueModule()) RunCatalogDialog(this, CatalogueModule(), QRect(mdiArea_->mapToGlobal(QPoint(0, 0)), mdiArea_->size()));
     }));
     setup->addAction(NewAction("PriceGroupItem", QStringLiteral("Ценовые &группы..."), [this] {
         if (HasCatalogueModule()) RunPriceGroupDialog(this, CatalogueModule());
