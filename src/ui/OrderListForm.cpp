@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "catalogue/Table.h"
+#include "settings/Setup.h"
 #include "ui/GuardedSlot.h"
 #include "ui/TableGridModel.h"
 #include "ui/TableGridView.h"
@@ -301,6 +302,15 @@ void TOrderListForm::closeEvent(QCloseEvent* event) {
         if (t.IsOpen() && t.State() != TableState::Browse) t.Post();
     });
     event->accept();
+}
+
+void TOrderListForm::resizeEvent(QResizeEvent* event) {
+    DocumentWindow::resizeEvent(event);
+    // Sizing the register while it shows sets the window state the order windows open with, as
+    // sizing an order window does.
+    if (!isVisible()) return;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && CurrentSetup())
+        CurrentSetup()->DovuruzadOrderWinState = sub->isMaximized() ? 2 : sub->isMinimized() ? 1 : 0;
 }
 
 void TOrderListForm::showEvent(QShowEvent* event) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -166,8 +168,20 @@ TEST_F(OrderListFormTest, TitlesSortOrMarkAndCtrlDelDeletesAtOnce) {
     EXPECT_EQ(w->GridModel()->rowCount(), 2);
 
     // Ctrl+C copies no cell text into the system clipboard: the grid's own copy is gone.
+    QApplication::clipboard()->setText(QStringLiteral("before"));
     QTest::keyClick(w->Grid(), Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(t.RecordCount(), 2);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));
+
+    // Ctrl+click marks one record, Shift+click marks from the current one to the clicked one.
+    QWidget* cells = w->Grid()->viewport();
+    auto at = [&](int row) { return w->Grid()->visualRect(w->GridModel()->index(row, 1)).center(); };
+    w->GridModel()->SetCurrentRow(0);
+    QTest::mouseClick(cells, Qt::LeftButton, Qt::ControlModifier, at(1));
+    EXPECT_EQ(t.Marks().size(), 1u);
+    EXPECT_EQ(w->GridModel()->CurrentRow(), 0);  // marking moves no cursor
+    t.ClearMarks();
+    QTest::mouseClick(cells, Qt::LeftButton, Qt::ShiftModifier, at(1));
+    EXPECT_EQ(t.Marks().size(), 2u);
 }
 
 TEST_F(OrderListFormTest, TheFileReferenceAndTheNoteAreEditsOfTheCurrentRecord) {
