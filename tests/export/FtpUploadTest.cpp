@@ -2,11 +2,8 @@
 // the commands in their order, the bytes as they were, and every failure reported with its
 // reason and without the password.
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
 #include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -20,11 +17,11 @@
 #include <gtest/gtest.h>
 
 #include "../common/TempDir.h"
+#include "LoopbackFtp.h"
 #include "common/Error.h"
 #include "common/ScriptedPrompter.h"
 #include "export/FtpUpload.h"
 
-extern char** environ;
 namespace fs = std::filesystem;
 
 namespace {
@@ -65,30 +62,13 @@ protected:
         dir_ = new ftf::test::TempDir;
         fs::create_directories(Root() + "/in/sub");
         fs::create_directories(Root() + "/in/rn");
-        int out[2];
-        ASSERT_EQ(::pipe(out), 0);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        const std::string script = FTF_SOURCE_DIR "/tests/export/loopback_ftp.py";
-        const std::string root = Root(), log = Log();
-        std::vector<char*> argv = {const_cast<char*>("/usr/bin/python3"), const_cast<char*>(script.c_str()),
-                                   const_cast<char*>(root.c_str()), const_cast<char*>(kPassword),
-                                   const_cast<char*>(log.c_str()), nullptr};
-        const int rc = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(out[1]);
-        ASSERT_EQ(rc, 0);
-        FILE* f = ::fdopen(out[0], "r");
-        ASSERT_EQ(std::fscanf(f, "%d %d", &port_, &silentPort_), 2) << "the loopback FTP server did not start";
-        std::fclose(f);
+        server_ = new ftf::test::LoopbackFtp(Root(), kPassword, Log());
+        port_ = server_->Port();
+        silentPort_ = server_->SilentPort();
+        ASSERT_NE(port_, 0) << "the loopback FTP server did not start";
     }
     static void TearDownTestSuite() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-        }
+        delete server_;
         delete dir_;
     }
     void SetUp() override {
@@ -107,7 +87,7 @@ protected:
     static FtpLimits Fast() { return FtpLimits{500, 1}; }
 
     static inline ftf::test::TempDir* dir_ = nullptr;
-    static inline pid_t pid_ = 0;
+    static inline ftf::test::LoopbackFtp* server_ = nullptr;
     static inline int port_ = 0;
     static inline int silentPort_ = 0;
     // Line breaks of both kinds, NUL and high bytes: a text-mode transfer would change them.
