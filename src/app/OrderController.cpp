@@ -1,5 +1,7 @@
 #include "app/OrderController.h"
 
+#include "app/ExportModels.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <exception>
@@ -692,6 +694,10 @@ void OrderController::HandleRequests() {
         requests_.pop_front();
         HandleRequest(r);
     }
+}
+
+bool OrderController::Export(ExportKind kind, ExportUi& ui) {
+    return RunExportCommand(dm_, kind, ExportSource{order_.get(), nullptr}, ui);
 }
 
 }  // namespace ftf

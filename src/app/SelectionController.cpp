@@ -1,5 +1,7 @@
 #include "app/SelectionController.h"
 
+#include "app/ExportModels.h"
+
 #include <algorithm>
 #include <filesystem>
 
@@ -431,6 +433,10 @@ void SelectionController::ProcessRequests() {
         case SelectionRequest::AddFromRegister: AddFromRegister(); break;
         }
     }
+}
+
+bool SelectionController::Export(ExportKind kind, ExportUi& ui) {
+    return RunExportCommand(dm_, kind, ExportSource{nullptr, selection_.get()}, ui);
 }
 
 }  // namespace ftf

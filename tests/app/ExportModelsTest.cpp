@@ -1,0 +1,175 @@
+// The export command of the order window and the widget-free models of the export and FTP
+// set-up dialogs: questions before the dialog, the file name following the firm code and the
+// number, the parameters stored after the write, and the FTP password kept per user.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "OrderWindowFixture.h"
+#include "app/ExportModels.h"
+#include "settings/RegistryStore.h"
+
+namespace fs = std::filesystem;
+
+namespace ftf::test {
+namespace {
+
+class ScriptedExportUi final : public ExportUi {
+public:
+    std::function<bool(ExportDialogModel&)> dialog = [](ExportDialogModel&) { return true; };
+    int shown = 0;
+    std::vector<std::string> viewed;
+    bool ShowExportDialog(ExportDialogModel& model) override {
+        ++shown;
+        return dialog(model);
+    }
+    void OpenInViewer(const std::string& file) override { viewed.push_back(file); }
+};
+
+class ExportCommand : public OrderWindowTest {
+protected:
+    void SetUp() override {
+        OrderWindowTest::SetUp();
+        AppPaths().ExportDir = exportDir;
+        SetCurrentRegistry(store.get());
+        setup->FirmName = "ООО «Окна»";
+        setup->FirmINN = "6670412958";
+        const std::string file = WriteOrder(orders / "501.ffo370", "501", {{"VF-KP-WH", "VF-NZ-10"}, {"VF-RK-SI"}});
+        window = Window();
+        ASSERT_TRUE(window->OpenOrderFile(file));
+    }
+    void TearDown() override {
+        SetCurrentRegistry(nullptr);
+        OrderWindowTest::TearDown();
+    }
+
+    std::string exportDir = (root.Path() / "Export").string();
+    std::unique_ptr<RegistryStore> store = NewMemoryRegistry();
+    std::unique_ptr<OrderController> window;
+    ScriptedExportUi ui;
+};
+
+TEST_F(ExportCommand, ConfirmedExportWritesTheFileAndStoresTheParameters) {
+    prompter.AnswerOk(true);  // "Экспортировать данные в формат "ТБМ Навигатор"?"
+    ui.dialog = [](ExportDialogModel& m) {
+        // First use: the defaults of the dialog.
+        EXPECT_EQ(m.Caption(), "Экспорт \"ТБМ Навигатор\"");
+        EXPECT_EQ(m.FirmId(), "0000");
+        EXPECT_EQ(m.FirmName(), "ООО «Окна»");
+        EXPECT_EQ(m.NumberText(), "1");
+        EXPECT_EQ(m.Name(), "501");
+        m.SetFirmId("77");
+        m.SetNumberText("3");
+        return true;
+    };
+    EXPECT_TRUE(window->Export(ExportKind::Tbm, ui));
+    EXPECT_EQ(prompter.Texts(PromptCall::Kind::OkCancel),
+              std::vector<std::string>{"Экспортировать данные в формат \"ТБМ Навигатор\"?"});
+    EXPECT_TRUE(fs::exists(exportDir + "/Z770003.txt"));
+    EXPECT_EQ(store->ReadInteger(ExportRegistryKey(ExportKind::Tbm), "OrderNo"), 3);
+    EXPECT_EQ(store->ReadString(ExportRegistryKey(ExportKind::Tbm), "FirmID"), "77");
+
+    // The next export offers the stored code and the next number.
+    ExportDialogModel next(dm, ExportKind::Tbm, ExportSource{&window->Order(), nullptr}, *setup, exportDir, *store);
+    EXPECT_EQ(next.FirmId(), "77");
+    EXPECT_EQ(next.NumberText(), "4");
+    EXPECT_EQ(next.FileName(), exportDir + "/Z770004.txt");
+    EXPECT_TRUE(ui.viewed.empty());  // only the XML export offers the file for viewing
+}
+
+TEST_F(ExportCommand, NothingWithoutTickedPositionsOrConsent) {
+    prompter.AnswerOk(false);
+    EXPECT_FALSE(window->Export(ExportKind::Vorne, ui));
+    EXPECT_EQ(ui.shown, 0);
+
+    // Some positions not ticked: the partial-calculation question when the option asks for it.
+    window->Order().Positions(1).Checked = false;
+    setup->AlertIfNotFull = true;
+    prompter.AnswerOk(true);
+    prompter.AnswerOk(false);
+    EXPECT_FALSE(window->Export(ExportKind::Vorne, ui));
+    EXPECT_EQ(prompter.Texts(PromptCall::Kind::OkCancel).back(),
+              "Заказ включен в расчет не полностью!\r\nПродолжать работу с выборкой?");
+    EXPECT_EQ(ui.shown, 0);
+
+    for (int i = 0; i < window->Order().Count(); ++i) window->Order().Positions(i).Checked = false;
+    prompter.ClearCalls();
+    EXPECT_FALSE(window->Export(ExportKind::Vorne, ui));
+    EXPECT_TRUE(prompter.Calls().empty());
+}
+
+TEST_F(ExportCommand, CancelledDialogAndFailedWriteKeepTheNumber) {
+    prompter.AnswerOk(true);
+    ui.dialog = [](ExportDialogModel&) { return false; };
+    EXPECT_FALSE(window->Export(ExportKind::Tbm, ui));
+
+    prompter.AnswerOk(true);
+    ui.dialog = [](ExportDialogModel& m) {
+        m.SetFirmId("../x");  // refused: it would name a file outside the export folder
+        return true;
+    };
+    EXPECT_TRUE(window->Export(ExportKind::Tbm, ui));
+    ASSERT_EQ(prompter.Texts(PromptCall::Kind::Error).size(), 1u);
+    EXPECT_FALSE(store->ValueExists(ExportRegistryKey(ExportKind::Tbm), "OrderNo"));
+    EXPECT_FALSE(fs::exists(exportDir));
+}
+
+TEST_F(ExportCommand, XmlOffersTheFileForViewing) {
+    prompter.AnswerOk(true);
+    prompter.AnswerButton(1);  // "Открыть"
+    ui.dialog = [](ExportDialogModel& m) {
+        EXPECT_EQ(m.FirmId(), "6670412958");  // the firm's INN on first use
+        EXPECT_STREQ(m.NameLabel(), "Список заказов");
+        EXPECT_FALSE(m.Upload());
+        return true;
+    };
+    EXPECT_TRUE(window->Export(ExportKind::Xml, ui));
+    EXPECT_EQ(ui.viewed, std::vector<std::string>{exportDir + "/Z66704129580001.xml"});
+    EXPECT_EQ(prompter.Texts(PromptCall::Kind::TwoButtons),
+              std::vector<std::string>{"Откыть файл экспорта для просмотра?"});
+}
+
+TEST_F(ExportCommand, FileNameFollowsCodeAndNumberUntilTheNextChange) {
+    ExportDialogModel m(dm, ExportKind::Vorne, ExportSource{&window->Order(), nullptr}, *setup, exportDir, *store);
+    m.SetNumberText("12a345");  // digits only, at most four
+    EXPECT_EQ(m.NumberText(), "1234");
+    m.SetFileName("/elsewhere/my.txt");
+    m.SetFirmName("Другая");
+    EXPECT_EQ(m.FileName(), "/elsewhere/my.txt");
+    m.SetFirmId("ООО «Б», 7");  // as typed
+    EXPECT_EQ(m.FileName(), exportDir + "/ZООО «Б», 71234.txt");
+}
+
+TEST_F(ExportCommand, FtpPasswordIsKeptPerUserOnly) {
+    setup->ftpHost = "ftp.example.ru";
+    setup->ftpPort = 21;
+    setup->ftpPassword = "shared";  // an older version's value from the shared file
+    FtpSetupModel m(*setup, *store);
+    EXPECT_EQ(m.password, "shared");
+    EXPECT_TRUE(m.PasswordFromSharedFile());
+
+    m.password = "mine";
+    m.SetPortText("2x1");
+    ASSERT_EQ(m.Apply(), std::nullopt);
+    EXPECT_EQ(setup->ftpPort, 21);
+    EXPECT_EQ(UserFtpPassword(*store), "mine");
+    EXPECT_EQ(setup->ftpPassword, "shared");  // the shared settings never receive it
+
+    FtpSetupModel again(*setup, *store);
+    EXPECT_EQ(again.password, "mine");
+    EXPECT_FALSE(again.PasswordFromSharedFile());
+
+    for (const char* port : {"0", "65536", "99999999"}) {
+        again.SetPortText(port);
+        again.host = "other";
+        EXPECT_TRUE(again.Apply().has_value()) << port;
+        EXPECT_EQ(setup->ftpHost, "ftp.example.ru");
+    }
+    again.SetPortText("2121");
+    again.user = "a\r\nDELE x";
+    EXPECT_TRUE(again.Apply().has_value());
+}
+
+}  // namespace
+}  // namespace ftf::test
