@@ -46,7 +46,7 @@ void ExportDialogModel::SetNumberText(const std::string& text) {
 }
 
 void ExportDialogModel::DeriveFileName() {
-    params_.fileName = ExportFileName(kind_, exportDir_, params_.header.firmId, params_.header.number);
+    params_.fileName = ExportFileName(kind_, exportDir_, CleanExportText(params_.header.firmId), params_.header.number);
 }
 
 ExportOutcome ExportDialogModel::Accept(const FtpSettings& ftp, const FtpLimits& limits) {

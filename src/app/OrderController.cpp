@@ -1,13 +1,12 @@
 #include "app/OrderController.h"
 
-#include "app/ExportModels.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <system_error>
 
+#include "app/ExportModels.h"
 #include "app/NewDocuments.h"
 #include "app/OrderDialogs.h"
 #include "app/OrderFiling.h"

@@ -1,10 +1,9 @@
 #include "app/SelectionController.h"
 
-#include "app/ExportModels.h"
-
 #include <algorithm>
 #include <filesystem>
 
+#include "app/ExportModels.h"
 #include "app/NewDocuments.h"
 #include "catalogue/Lookups.h"
 #include "catalogue/Table.h"

@@ -130,6 +130,39 @@ TEST_F(ExportCommand, XmlOffersTheFileForViewing) {
               std::vector<std::string>{"Откыть файл экспорта для просмотра?"});
 }
 
+// Only a file written whole in this run is uploaded: a declined overwrite uploads nothing, even
+// with the upload box on (the server here is unreachable: an attempt would be reported).
+TEST_F(ExportCommand, DeclinedOverwriteIsNotUploaded) {
+    setup->ftpHost = "127.0.0.1";
+    setup->ftpPort = 1;
+    fs::create_directories(exportDir);
+    const std::string taken = exportDir + "/Z66704129580001.xml";
+    std::ofstream(taken) << "older request";
+    prompter.AnswerOk(true);   // the format
+    prompter.AnswerOk(false);  // "Файл [...] уже существует!\r\nПереписать?"
+    ui.dialog = [](ExportDialogModel& m) {
+        m.SetUpload(true);
+        return true;
+    };
+    EXPECT_TRUE(window->Export(ExportKind::Xml, ui));
+    EXPECT_EQ(prompter.Texts(PromptCall::Kind::OkCancel).back(), "Файл [" + taken + "] уже существует!\r\nПереписать?");
+    EXPECT_TRUE(prompter.Texts(PromptCall::Kind::Error).empty());
+    EXPECT_TRUE(prompter.Texts(PromptCall::Kind::TwoButtons).empty());
+    std::ifstream in(taken);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "older request");
+    EXPECT_FALSE(store->ValueExists(ExportRegistryKey(ExportKind::Xml), "OrderNo"));
+
+    // Allowed, the file is replaced and the upload is tried (and its failure reported).
+    prompter.AnswerOk(true);
+    prompter.AnswerOk(true);
+    prompter.AnswerButton(2);  // "Не открывать"
+    EXPECT_TRUE(window->Export(ExportKind::Xml, ui));
+    ASSERT_EQ(prompter.Texts(PromptCall::Kind::Error).size(), 1u);
+    EXPECT_EQ(prompter.Texts(PromptCall::Kind::Error)[0].rfind("Неудачная попытка отправки файла на сервер. ", 0), 0u);
+    EXPECT_TRUE(ui.viewed.empty());
+    EXPECT_EQ(store->ReadInteger(ExportRegistryKey(ExportKind::Xml), "OrderNo"), 1);
+}
+
 TEST_F(ExportCommand, FileNameFollowsCodeAndNumberUntilTheNextChange) {
     ExportDialogModel m(dm, ExportKind::Vorne, ExportSource{&window->Order(), nullptr}, *setup, exportDir, *store);
     m.SetNumberText("12a345");  // digits only, at most four

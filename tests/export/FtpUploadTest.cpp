@@ -135,12 +135,15 @@ TEST_F(FtpUpload, FailuresAreReportedWithTheirReason) {
     wrongPassword.password = "wrong-pw";
     FtpSettings norename = Settings("in/rn");
     norename.user = "norename";
+    FtpSettings stall = Settings("in/rn");
+    stall.user = "stall";
     const Case cases[] = {
         {"wrong password", wrongPassword, "не принял имя пользователя или пароль"},
         {"missing folder", Settings("no/such"), "нет папки «no/such»"},
         {"refused rename", norename, "не переименовал файл Z00000007.xml~ в Z00000007.xml"},
         {"dead port", FtpSettings{"127.0.0.1", DeadPort(), "u", kPassword, ""}, "не удалось соединиться"},
         {"never greets", FtpSettings{"127.0.0.1", silentPort_, "u", kPassword, ""}, "не ответил вовремя"},
+        {"stalls at the upload", stall, "не ответил вовремя"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,7 +1,7 @@
 #pragma once
 // A real FTP server on loopback for the upload tests: loopback_ftp.py (pyftpdlib, run with
 // /usr/bin/python3, which sees Debian's packages) serving `root` on a free port to the users
-// "u" and "norename" (whose renames are refused), beside a port that accepts connections and
+// "u", "norename" (whose renames are refused) and "stall" (whose uploads are never answered), beside a port that accepts connections and
 // never greets. Every command a client sends is logged to `log` with the password masked.
 
 #include <signal.h>

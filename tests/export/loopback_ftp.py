@@ -1,7 +1,7 @@
 """A loopback FTP server for the upload tests.
 
-Serves ROOT to the user "u" (password given on the command line) and to "norename", whose
-renames are refused. A second socket accepts connections and never greets. Every command a
+Serves ROOT to the user "u" (password given on the command line), to "norename", whose
+renames are refused, and to "stall", whose uploads are never answered. A second socket accepts connections and never greets. Every command a
 client sends is appended to ROOT/../commands.log (the password masked). Prints the two ports
 on one line once both listen, then serves until killed.
 """
@@ -24,6 +24,11 @@ class LoggingHandler(FTPHandler):
             log.write(("PASS ***" if cmd == "PASS" else line) + "\n")
         return super().pre_process_command(line, cmd, arg)
 
+    def ftp_STOR(self, file, mode="w"):
+        if self.username == "stall":
+            return  # never answers: the client must give up by itself
+        return super().ftp_STOR(file, mode)
+
     def ftp_RNTO(self, path):
         if self.username == "norename":
             self.respond("550 Rename refused.")
@@ -34,6 +39,7 @@ class LoggingHandler(FTPHandler):
 authorizer = DummyAuthorizer()
 authorizer.add_user("u", password, root, perm="elradfmw")
 authorizer.add_user("norename", password, root, perm="elradfmw")
+authorizer.add_user("stall", password, root, perm="elradfmw")
 LoggingHandler.authorizer = authorizer
 LoggingHandler.auth_failed_timeout = 0  # the 530 at once: the tests wait for nothing
 
