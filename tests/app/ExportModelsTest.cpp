@@ -2,6 +2,7 @@
 // set-up dialogs: questions before the dialog, the file name following the firm code and the
 // number, the parameters stored after the write, and the FTP password kept per user.
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -35,9 +36,18 @@ protected:
         SetCurrentRegistry(store.get());
         setup->FirmName = "ООО «Окна»";
         setup->FirmINN = "6670412958";
-        const std::string file = WriteOrder(orders / "501.ffo370", "501", {{"VF-KP-WH", "VF-NZ-10"}, {"VF-RK-SI"}});
+        const std::string file =
+            WriteOrder(orders / "501.ffo370", "501", {{"VF-KP-WH", "VF-NZ-10"}, {"VF-RK-SI"}}, Priced());
         window = Window();
         ASSERT_TRUE(window->OpenOrderFile(file));
+    }
+    // The positions' material lines, priced in the order's currency.
+    std::function<void(TftfOrder&)> Priced() {
+        return [this](TftfOrder& o) {
+            setup->SetActiveCurrency(&o.CurrencyRates, o.CurrencyId, 20);
+            for (int i = 0; i < o.Count(); ++i) o.Positions(i).Sash1->BuildMaterials();
+            setup->SetActiveCurrency(nullptr, 0, 0);
+        };
     }
     void TearDown() override {
         SetCurrentRegistry(nullptr);
@@ -66,7 +76,9 @@ TEST_F(ExportCommand, ConfirmedExportWritesTheFileAndStoresTheParameters) {
     EXPECT_TRUE(window->Export(ExportKind::Tbm, ui));
     EXPECT_EQ(prompter.Texts(PromptCall::Kind::OkCancel),
               std::vector<std::string>{"Экспортировать данные в формат \"ТБМ Навигатор\"?"});
-    EXPECT_TRUE(fs::exists(exportDir + "/Z770003.txt"));
+    std::ifstream written(exportDir + "/Z770003.txt", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(written)), {});
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 14);  // 8 header lines, 3 items, 3 closing
     EXPECT_EQ(store->ReadInteger(ExportRegistryKey(ExportKind::Tbm), "OrderNo"), 3);
     EXPECT_EQ(store->ReadString(ExportRegistryKey(ExportKind::Tbm), "FirmID"), "77");
 
@@ -161,6 +173,19 @@ TEST_F(ExportCommand, DeclinedOverwriteIsNotUploaded) {
     EXPECT_EQ(prompter.Texts(PromptCall::Kind::Error)[0].rfind("Неудачная попытка отправки файла на сервер. ", 0), 0u);
     EXPECT_TRUE(ui.viewed.empty());
     EXPECT_EQ(store->ReadInteger(ExportRegistryKey(ExportKind::Xml), "OrderNo"), 1);
+}
+
+TEST_F(ExportCommand, VorneSortsByArticleTbmKeepsTheBuildingOrder) {
+    auto other = Window();
+    ASSERT_TRUE(other->OpenOrderFile(WriteOrder(orders / "502.ffo370", "502", {{"VF-RK-SI", "VF-KP-WH"}}, Priced())));
+    auto ids = [&](ExportKind kind) {
+        std::vector<std::string> out;
+        for (const auto& m : CollectExportMaterials(kind, ExportSource{&other->Order(), nullptr}))
+            out.push_back(m->ArticleId);
+        return out;
+    };
+    EXPECT_EQ(ids(ExportKind::Tbm), (std::vector<std::string>{"VF-RK-SI", "VF-KP-WH"}));
+    EXPECT_EQ(ids(ExportKind::Vorne), (std::vector<std::string>{"VF-KP-WH", "VF-RK-SI"}));
 }
 
 TEST_F(ExportCommand, FileNameFollowsCodeAndNumberUntilTheNextChange) {
