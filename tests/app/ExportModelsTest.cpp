@@ -188,6 +188,20 @@ TEST_F(ExportCommand, VorneSortsByArticleTbmKeepsTheBuildingOrder) {
     EXPECT_EQ(ids(ExportKind::Vorne), (std::vector<std::string>{"VF-KP-WH", "VF-RK-SI"}));
 }
 
+// A stored value of the wrong type is reported and the dialog still opens with what was read.
+TEST_F(ExportCommand, UnreadableStoredParameterIsReported) {
+    const std::string key = ExportRegistryKey(ExportKind::Vorne);
+    store->WriteString(key, "FirmID", "55");
+    store->WriteString(key, "OrderNo", "seven");
+    ExportDialogModel m(dm, ExportKind::Vorne, ExportSource{&window->Order(), nullptr}, *setup, exportDir, *store);
+    ASSERT_EQ(prompter.Texts(PromptCall::Kind::Error).size(), 1u);
+    EXPECT_EQ(prompter.Texts(PromptCall::Kind::Error)[0].rfind("Ошибка загрузки параметров из системного реестра!\r\n(", 0), 0u);
+    EXPECT_EQ(m.FirmId(), "55");
+    EXPECT_EQ(m.NumberText(), "1");
+    EXPECT_EQ(m.FirmName(), "ООО «Окна»");
+    EXPECT_EQ(m.FileName(), exportDir + "/Z550001.txt");
+}
+
 TEST_F(ExportCommand, FileNameFollowsCodeAndNumberUntilTheNextChange) {
     ExportDialogModel m(dm, ExportKind::Vorne, ExportSource{&window->Order(), nullptr}, *setup, exportDir, *store);
     m.SetNumberText("12a345");  // digits only, at most four
