@@ -6,6 +6,7 @@
 #include "common/Cp1251.h"
 #include "common/Error.h"
 #include "common/Helpers.h"
+#include "common/NumberFormat.h"
 
 namespace ftf {
 
@@ -43,6 +44,11 @@ long double SentQuantity(float quantity) {
     const long double thousandths = std::round(q * 1000.0L);
     if (std::fmod(thousandths, 1000.0L) == 0) return thousandths / 1000.0L;
     return q < 0 ? -std::ceil(-q) : std::ceil(q);
+}
+
+std::string SentQuantityText(float quantity, const std::string& articleId) {
+    if (!std::isfinite(quantity)) throw FtfError("Количество артикула " + articleId + " не является числом");
+    return FormatFixed(SentQuantity(quantity), 0, ".");
 }
 
 std::string CleanExportText(std::string_view text) {

@@ -61,6 +61,10 @@ struct ExportLine {
 /// (3.22 -> 4, 0.3 -> 1, -2.5 -> -3).
 long double SentQuantity(float quantity);
 
+/// SentQuantity as the request writes it: a whole number without separator. Throws FtfError naming
+/// the article for a quantity that is no finite number (a damaged file may hold one).
+std::string SentQuantityText(float quantity, const std::string& articleId);
+
 /// A text as a request carries it: blanks and control characters cut at both ends, a line break
 /// or a tab inside turned into a blank.
 std::string CleanExportText(std::string_view text);

@@ -59,7 +59,7 @@ Cp1251String BuildTextRequest(ExportKind kind, const ExportHeader& header, const
         const std::string name = Checked(l.name, "Наименование " + id);
         const std::string unit = Checked(l.unit, "Ед.изм. " + id);
         std::string item = Column(article, 16, false, "Артикул", id) + PadRight(name, 45, false) +
-                           Column(FormatFixed(SentQuantity(l.quantity), 0), 7, true, "Кол.", id) +
+                           Column(SentQuantityText(l.quantity, id), 7, true, "Кол.", id) +
                            Column(unit, 9, true, "Ед.изм.", id);
         if (vorne) {
             item += Column(FormatFixed(l.basePrice, 4), 17, true, "Цена без скидки", id);

@@ -53,7 +53,7 @@ std::string BuildXmlOrder(const ExportHeader& header, const std::string& fileNam
         Set(item, "Article2", Checked(l.article2, "Article2 " + id));
         Set(item, "Article3", Checked(l.article3, "Article3 " + id));
         Set(item, "Name", Checked(l.name, "Наименование " + id));
-        Set(item, "Number", FormatFixed(SentQuantity(l.quantity), 0, "."));
+        Set(item, "Number", SentQuantityText(l.quantity, id));
     }
     std::ostringstream out;
     doc.save(out, "  ", pugi::format_default, pugi::encoding_utf8);

@@ -1,6 +1,7 @@
 // The fixed-width request files: the columns of an item line, the quantity sent, the texts as
 // they are cleaned, and the values that refuse the request instead of being cut.
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,7 @@ TEST(TextRequest, OverlongValuesAreRefused) {
         const char* column;
     } cases[] = {
         {ExportKind::Tbm, [](ExportLine& l) { l.quantity = 12345678; }, "Кол."},
+        {ExportKind::Tbm, [](ExportLine& l) { l.quantity = std::numeric_limits<float>::quiet_NaN(); }, ""},  // no column: no number
         {ExportKind::Tbm, [](ExportLine& l) { l.article = "ВФ 210.100-12345X"; }, "Артикул"},
         {ExportKind::Tbm, [](ExportLine& l) { l.unit = "упаковок10"; }, "Ед.изм."},
         {ExportKind::Vorne, [](ExportLine& l) { l.basePrice = Money::FromUnits(1000000000000); }, "Цена без скидки"},
@@ -146,7 +148,9 @@ TEST(TextRequest, OverlongValuesAreRefused) {
             ADD_FAILURE() << "not refused";
         } catch (const ftf::FtfError& e) {
             const std::string m = e.what();
-            EXPECT_NE(m.find(std::string("«") + c.column + "»"), std::string::npos) << m;
+            if (*c.column) {
+                EXPECT_NE(m.find(std::string("«") + c.column + "»"), std::string::npos) << m;
+            }
             EXPECT_NE(m.find("VF-1"), std::string::npos) << m;
         }
     }
