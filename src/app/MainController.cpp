@@ -135,7 +135,24 @@ void MainController::NewChild(ChildKind kind) {
 
 void MainController::NewDocument() { NewChild(NewTarget()); }
 void MainController::NewOrder() { NewChild(ChildKind::Order); }
-void MainController::NewSelection() { NewChild(ChildKind::Selection); }
+void MainController::NewSelection() {
+    const std::optional<ChildInfo> current = CurrentInfo();
+    if (current && current->kind == ChildKind::Register && current->marked > 0 &&
+        AskOkCancel(kSelectionFromRegisterQuestion)) {
+        NewSelectionFrom(host_.TakeMarkedOrders(current->id));
+        return;
+    }
+    NewChild(ChildKind::Selection);
+}
+
+std::optional<int> MainController::NewSelectionFrom(std::vector<MarkedOrder> orders) {
+    BusyCursor busy;
+    const std::optional<int> id = CreateChild(ChildKind::Selection, std::string(), true);
+    if (!id) return std::nullopt;
+    host_.SetSourceOrders(*id, std::move(orders));
+    host_.Post(*id, ChildCommand::Requisites);  // request 1424; its end posts 1431
+    return id;
+}
 
 std::optional<int> MainController::OpenFile(ChildKind kind, const std::string& file, bool fromRegister) {
     if (const std::optional<int> open = FindFile(file)) {

@@ -5,7 +5,6 @@
 
 #include "app/NewDocuments.h"
 #include "catalogue/Lookups.h"
-#include "catalogue/Table.h"
 #include "common/Cp1251.h"
 #include "common/Error.h"
 #include "common/Helpers.h"
@@ -15,7 +14,6 @@
 #include "common/StoredPath.h"
 #include "documents/DocumentFile.h"
 #include "documents/Order.h"
-#include "documents/Register.h"
 #include "documents/Selection.h"
 #include "model/Measures.h"
 #include "settings/AppPaths.h"
@@ -284,36 +282,19 @@ bool SelectionController::AddOrderFile(const std::string& file) {
 }
 
 void SelectionController::AddFromRegister() {
-    OrderRegister* source = sourceRegister_;
-    if (!source) return;
-    struct Finish {
-        SelectionController& c;
-        ~Finish() {
-            c.sourceRegister_ = nullptr;
-            c.UpdateCommands();
+    if (sourceOrders_.empty()) return;
+    const std::vector<MarkedOrder> orders = std::move(sourceOrders_);
+    sourceOrders_.clear();
+    {
+        BusyCursor busy;
+        for (const MarkedOrder& o : orders) {
+            if (IsFile(o.file))
+                AddOrderFile(o.file);
+            else
+                ShowError(FillMessage(kOrderFileMissing, {o.no, o.file}));
         }
-    } finish{*this};
-    Table& t = source->Records();
-    if (!t.IsOpen()) return;
-
-    BusyCursor busy;
-    t.DisableControls();
-    struct Resume {
-        Table& t;
-        ~Resume() {
-            t.ClearMarks();
-            t.EnableControls();
-        }
-    } resume{t};
-    for (const Bookmark& mark : t.Marks()) {
-        if (!t.GotoBookmark(mark)) continue;  // deleted meanwhile
-        t.SetMarked(false);
-        const std::string file = source->CurrentOrderFile();
-        if (IsFile(file))
-            AddOrderFile(file);
-        else
-            ShowError(FillMessage(kOrderFileMissing, {t.AsText("No"), file}));
     }
+    UpdateCommands();
 }
 
 void SelectionController::RemoveItem() {
@@ -340,7 +321,7 @@ bool SelectionController::EditSelectionRequisites() {
     }
     UpdateStatus();
     UpdateCommands();
-    if (sourceRegister_) PostRequest(SelectionRequest::AddFromRegister);
+    if (!sourceOrders_.empty()) PostRequest(SelectionRequest::AddFromRegister);
     return ok;
 }
 

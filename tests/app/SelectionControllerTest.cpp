@@ -686,34 +686,40 @@ TEST_F(SelectionControllerTest, AddingTheMarkedOrdersOfTheRegister) {
     }
     ASSERT_TRUE(reg.LocateNumber("2"));
     const std::string missing = reg.CurrentOrderFile();
+    ASSERT_TRUE(reg.LocateNumber("1"));
+
+    // Taking the marks copies them in marking order and releases them; the cursor stays put.
+    const std::vector<MarkedOrder> marked = TakeMarkedOrders(reg);
+    ASSERT_EQ(marked.size(), 3u);
+    EXPECT_EQ(marked[0].no, "3");
+    EXPECT_EQ(marked[1], (MarkedOrder{"2", missing}));
+    EXPECT_EQ(marked[2].no, "1");
+    EXPECT_TRUE(t.Marks().empty());
+    EXPECT_EQ(t.AsText("No"), "1");
+    EXPECT_TRUE(TakeMarkedOrders(reg).empty());
     prompter.ClearCalls();
 
     SelectionController c(dm, Folders());
-    c.SetSourceRegister(&reg);
+    c.SetSourceOrders(marked);
     c.SetPropertiesDialog([](SelectionPropModel& m) {
         m.SelectionNo = "Р-1";
         return m.CloseWithOk();
     });
+    // The register may go before the requisites dialog has ended: the list was copied.
+    reg.Close();
     c.PostRequest(SelectionRequest::EditRequisites);
     c.ProcessRequests();  // the dialog, then the register's orders
     EXPECT_EQ(Keys(c), (std::vector<std::string>{"3/1", "1/1", "1/2"}));
     EXPECT_EQ(prompter.Texts(Kind::Error),
               std::vector<std::string>{"Невозможно найти файл заказа № 2!\r\nФайл: " + missing + "."});
-    EXPECT_TRUE(t.Marks().empty());
-    EXPECT_EQ(c.SourceRegister(), nullptr);
+    EXPECT_TRUE(c.SourceOrders().empty());
     EXPECT_TRUE(c.PendingRequests().empty());
     EXPECT_EQ(prompter.BusyDepth(), 0);
 
-    // Without a source, or with a closed register, nothing is added.
-    ASSERT_TRUE(reg.LocateNumber("1"));
-    t.SetMarked(true);
+    // Once added, a second request adds nothing; a closed register has no marks to give.
     c.AddFromRegister();
     EXPECT_EQ(c.Selection().Count(), 3);
-    reg.Close();
-    c.SetSourceRegister(&reg);
-    c.AddFromRegister();
-    EXPECT_EQ(c.Selection().Count(), 3);
-    EXPECT_EQ(c.SourceRegister(), nullptr);
+    EXPECT_TRUE(TakeMarkedOrders(reg).empty());
 }
 
 }  // namespace
