@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "app/MainController.h"
 
@@ -50,6 +51,12 @@ public:
     /// The window's own menu ("&Заказ"), shown in the main window's menu bar after "&Файл" while
     /// the window is current; owned by the window. Null when it has none.
     virtual QMenu* ChildMenu() const { return nullptr; }
+    /// The register window's marked records; 0 for the documents.
+    virtual int MarkedCount() const { return 0; }
+    /// The register window's marked records in marking order, their marks released.
+    virtual std::vector<MarkedOrder> TakeMarkedOrders() { return {}; }
+    /// A selection window made from the register: the orders it adds after its requisites.
+    virtual void SetSourceOrders(std::vector<MarkedOrder>) {}
 
 signals:
     /// The window's commands, saved state or status panels changed: the main window re-reads them.

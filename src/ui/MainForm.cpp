@@ -387,6 +387,7 @@ std::vector<ChildInfo> TMainForm::Children() const {
         c.isNew = w->IsNewDocument();
         c.saved = w->IsSavedDocument();
         c.file = w->DocumentFile();
+        c.marked = w->MarkedCount();
         for (std::size_t i = 0; i < kChildCommandCount; ++i)
             c.commands.set(i, w->CommandEnabled(static_cast<ChildCommand>(i)));
         out.push_back(std::move(c));
@@ -480,6 +481,15 @@ void TMainForm::PostMain(MainRequest request) {
 }
 
 void TMainForm::RunCurrencyRates() { RunCurrencyDialog(this, currencyCaption_); }
+
+std::vector<MarkedOrder> TMainForm::TakeMarkedOrders(int id) {
+    DocumentWindow* w = Window(id);
+    return w ? w->TakeMarkedOrders() : std::vector<MarkedOrder>{};
+}
+
+void TMainForm::SetSourceOrders(int id, std::vector<MarkedOrder> orders) {
+    if (DocumentWindow* w = Window(id)) w->SetSourceOrders(std::move(orders));
+}
 
 // --- Start requests -------------------------------------------------------------------------------------
 

@@ -83,6 +83,8 @@ private:
     void Post(int id, ChildCommand command) override;
     void PostMain(MainRequest request) override;
     void RunCurrencyRates() override;
+    std::vector<MarkedOrder> TakeMarkedOrders(int id) override;
+    void SetSourceOrders(int id, std::vector<MarkedOrder> orders) override;
 
     void BuildMenus();
     void BuildToolBars();

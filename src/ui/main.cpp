@@ -19,6 +19,7 @@
 #include "ui/MainForm.h"
 #include "ui/OrderForm.h"
 #include "ui/QtPrompter.h"
+#include "ui/SelectionForm.h"
 #include "ui/SetFurnDlg.h"
 #include "ui/StartupForms.h"
 
@@ -49,6 +50,15 @@ void CloseOnTerminate(QApplication& app, QWidget* mainWindow) {
     action.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
+}
+
+// Selection windows over the shared catalogue, new or over a selection file.
+void InstallSelectionWindows(ftf::ui::TMainForm& mainForm) {
+    mainForm.SetChildFactory(ftf::ChildKind::Selection, [](const std::string& file) -> std::unique_ptr<ftf::ui::DocumentWindow> {
+        if (file.empty())
+            return std::make_unique<ftf::ui::TOrderSelectionForm>(ftf::CatalogueModule(), ftf::SelectionFoldersOfRun());
+        return ftf::ui::TOrderSelectionForm::OpenFile(ftf::CatalogueModule(), ftf::SelectionFoldersOfRun(), file);
+    });
 }
 
 }  // namespace
@@ -97,6 +107,7 @@ int main(int argc, char** argv) {
             if (file.empty()) return std::make_unique<ftf::ui::TOrderForm>(ftf::CatalogueModule(), furnSet);
             return ftf::ui::TOrderForm::OpenFile(ftf::CatalogueModule(), furnSet, file);
         });
+        InstallSelectionWindows(*mainForm);
         mainForm->show();
         CloseOnTerminate(app, mainForm);
         // The first requests are handled once the event loop runs, in the order they were queued.
