@@ -21,6 +21,7 @@
 #include "settings/AppPaths.h"
 #include "ui/CurrencyDlg.h"
 #include "ui/GuardedSlot.h"
+#include "ui/SettingsDlgs.h"
 #include "ui/StartupForms.h"
 
 namespace ftf::ui {
@@ -162,6 +163,14 @@ void TMainForm::BuildMenus() {
     connect(debug, &QAction::toggled, this, GuardedSlot([this](bool on) { controller_.SetDebugMode(on); }));
     actions_["DebugItem"] = debug;
     help->addAction(debug);
+    AddSettingsItems(setup, help);
+}
+
+void TMainForm::AddSettingsItems(QMenu* setup, QMenu* help) {
+    setup->addAction(NewAction("FirmInfoItem", QStringLiteral("Реквизиты &фирмы..."), [this] { RunFirmInfoDialog(this); }));
+    setup->addAction(NewAction("OptionsItem", QStringLiteral("&Настройка параметров..."), [this] { RunOptionsDialog(this); }));
+    help->addSeparator();
+    help->addAction(NewAction("AboutItem", QStringLiteral("&О программе..."), [this] { RunAboutDialog(this); }));
 }
 
 void TMainForm::BuildToolBars() {

@@ -87,6 +87,8 @@ private:
     void SetSourceOrders(int id, std::vector<MarkedOrder> orders) override;
 
     void BuildMenus();
+    /// "Реквизиты фирмы...", "&Настройка параметров..." and "&О программе...".
+    void AddSettingsItems(QMenu* setup, QMenu* help);
     void BuildToolBars();
     void BuildStatusBar();
     QAction* NewAction(const char* name, const QString& text, std::function<void()> run);
