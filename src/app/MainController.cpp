@@ -1,6 +1,10 @@
 #include "app/MainController.h"
 
+#include <filesystem>
+
+#include "common/Cp1251.h"
 #include "common/SafeFile.h"
+#include "documents/DocumentFile.h"
 #include "settings/AppPaths.h"
 #include "settings/Setup.h"
 
@@ -161,6 +165,25 @@ std::optional<int> MainController::OpenFile(ChildKind kind, const std::string& f
         return open;
     }
     return CreateChild(kind, file, !fromRegister);
+}
+
+std::optional<ChildKind> KindOfFile(const std::string& file) {
+    const std::string ext = UpperCase(std::filesystem::path(file).extension().string());
+    if (ext == ".FFS370") return ChildKind::Selection;
+    if (ext == ".FFO370" || ext == ".FFO") return ChildKind::Order;
+    return std::nullopt;
+}
+
+void MainController::OpenArguments(const std::vector<std::string>& files) {
+    BusyCursor busy;
+    for (const std::string& f : files) {
+        std::error_code ec;
+        const std::string file = std::filesystem::absolute(f, ec).lexically_normal().string();
+        if (const std::optional<ChildKind> kind = KindOfFile(file))
+            OpenFile(*kind, ec ? f : file);
+        else
+            ShowError(FillMessage(kUnknownFileType, {f}));
+    }
 }
 
 void MainController::OpenFiles(std::optional<OpenEntry> entry) {

@@ -130,6 +130,12 @@ inline constexpr const char* kOpenDialogFilter =
 FileDialogRequest OpenDialogRequest(std::optional<OpenEntry> given, std::optional<ChildKind> current,
                                     const std::string& ordersDir, const std::string& selectionDir);
 
+/// The window kind a file opens in, by its extension in any letter case: ".ffs370" a selection,
+/// ".ffo370" and ".ffo" (archived and deleted orders) an order; nullopt for anything else.
+std::optional<ChildKind> KindOfFile(const std::string& file);
+
+inline constexpr const char* kUnknownFileType = "Файл %s не является заказом или выборкой.";
+
 class MainController {
 public:
     /// `host` is not owned and must outlive the controller. The folders, the developer switch
@@ -164,6 +170,9 @@ public:
     /// state of the settings applies to a first child unless `fromRegister`. The window's id,
     /// nullopt when none was made or found.
     std::optional<int> OpenFile(ChildKind kind, const std::string& file, bool fromRegister = false);
+    /// The files named on the command line (or handed over by a second start): each one in a
+    /// window of the kind its extension names; a file of no known kind is reported and skipped.
+    void OpenArguments(const std::vector<std::string>& files);
     /// "Сохранить" and the save button: save-as for a new document, else the plain save.
     void Save();
     /// "&Сохранить как...".

@@ -312,6 +312,21 @@ TEST_F(MainControllerTest, ASelectionFromTheRegisterTakesItsMarksOnlyWhenTheUser
     }
 }
 
+// Files named on the command line: the kind follows the extension in any case (".ffo" too, the
+// name archived and deleted orders take); a relative name is made absolute, so that the same
+// file named twice opens once; anything else is reported and skipped.
+TEST_F(MainControllerTest, CommandLineFilesOpenByTheirExtension) {
+    const std::string cwd = std::filesystem::current_path().string();
+    prompter.ClearCalls();
+    main.OpenArguments({"/srv/orders/A.FFO370", "sel/b.ffs370", "/srv/archive/c.ffo", "notes.txt", "/srv/orders/../orders/A.FFO370"});
+    EXPECT_EQ(host.log, (std::vector<std::string>{"create order /srv/orders/A.FFO370", "state 1 2",
+                                                  "create selection " + cwd + "/sel/b.ffs370",
+                                                  "create order /srv/archive/c.ffo", "activate 1"}));
+    EXPECT_EQ(prompter.Texts(PromptCall::Kind::Error),
+              std::vector<std::string>{"Файл notes.txt не является заказом или выборкой."});
+    EXPECT_EQ(prompter.BusyDepth(), 0);
+}
+
 // --- Opening files ------------------------------------------------------------------------------------
 
 TEST_F(MainControllerTest, OpenDialogEntryAndFolderFollowTheCallerAndTheCurrentChild) {
