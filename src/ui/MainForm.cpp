@@ -17,8 +17,10 @@
 #include <QtDebug>
 
 #include "app/CurrencyRates.h"
+#include "app/RecentFiles.h"
 #include "common/Dates.h"
 #include "settings/AppPaths.h"
+#include "settings/RegistryStore.h"
 #include "ui/CurrencyDlg.h"
 #include "ui/GuardedSlot.h"
 #include "ui/SettingsDlgs.h"
@@ -137,6 +139,7 @@ void TMainForm::BuildMenus() {
     QAction* exit = NewAction("ExitItem", QStringLiteral("&Выход"), [this] { close(); });
     exit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
     file->addAction(exit);
+    AddRecentFilesMenu(file, exit);
 
     QMenu* setup = setupMenu_ = menuBar()->addMenu(QStringLiteral("&Установки"));
     setup->setObjectName(QStringLiteral("SetupMenu"));
@@ -164,6 +167,38 @@ void TMainForm::BuildMenus() {
     actions_["DebugItem"] = debug;
     help->addAction(debug);
     AddSettingsItems(setup, help);
+}
+
+void TMainForm::AddRecentFilesMenu(QMenu* file, QAction* before) {
+    RegistryStore* store = nullptr;
+    try {
+        store = &CurrentRegistry();
+    } catch (const std::exception&) {
+        // Without the per-user store the list lives only for this run.
+    }
+    recent_ = std::make_unique<RecentFiles>(store);
+    QMenu* menu = new QMenu(QStringLiteral("&Последние файлы"), file);
+    menu->setObjectName(QStringLiteral("RecentFilesMenu"));
+    file->insertMenu(before, menu);
+    file->insertSeparator(before);
+    connect(menu, &QMenu::aboutToShow, this, GuardedSlot([this, menu] {
+                menu->clear();
+                int n = 0;
+                for (const std::string& f : recent_->Offered()) {
+                    ++n;
+                    QAction* a = menu->addAction(QStringLiteral("&%1 ").arg(n) + Q(f));
+                    connect(a, &QAction::triggered, this, GuardedSlot([this, f] {
+                                controller_.OpenArguments({f});
+                                UpdateMenuItems();
+                            }));
+                }
+                if (n == 0) menu->addAction(QStringLiteral("(нет)"))->setEnabled(false);
+            }));
+}
+
+void TMainForm::RememberFile(const DocumentWindow* window) {
+    if (recent_ && window && !window->IsNewDocument() && !window->DocumentFile().empty())
+        recent_->Add(window->DocumentFile());
 }
 
 void TMainForm::AddSettingsItems(QMenu* setup, QMenu* help) {
@@ -362,6 +397,7 @@ int TMainForm::AddChild(std::unique_ptr<DocumentWindow> window) {
     sub->show();
     mdiArea_->setActiveSubWindow(sub);
     OnCurrentChanged();
+    RememberFile(w);
     return id;
 }
 
@@ -444,6 +480,7 @@ void TMainForm::SetChildWindowState(int id, int state) {
 bool TMainForm::Save(int id) {
     DocumentWindow* w = Window(id);
     const bool saved = w && w->SaveDocument();
+    if (saved) RememberFile(w);
     AfterChildCommand(w);
     return saved;
 }
@@ -451,6 +488,7 @@ bool TMainForm::Save(int id) {
 bool TMainForm::SaveAs(int id) {
     DocumentWindow* w = Window(id);
     const bool saved = w && w->SaveDocumentAs();
+    if (saved) RememberFile(w);
     AfterChildCommand(w);
     return saved;
 }
