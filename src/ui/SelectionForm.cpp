@@ -256,7 +256,6 @@ void SelectionFormView::Sync() {
 TOrderSelectionForm::TOrderSelectionForm(TDM& dm, SelectionFolders folders, QWidget* parent)
     : DocumentWindow(parent), view_(std::make_unique<SelectionFormView>(*this, dm, std::move(folders))) {
     view_->Build();
-    resize(760, 380);
 }
 
 TOrderSelectionForm::~TOrderSelectionForm() {
@@ -349,6 +348,7 @@ bool TOrderSelectionForm::CanClose() {
 
 SelectionController& TOrderSelectionForm::Controller() { return view_->controller; }
 QTableView* TOrderSelectionForm::List() const { return view_->list; }
+QSize TOrderSelectionForm::sizeHint() const { return {620, 300}; }
 
 void TOrderSelectionForm::closeEvent(QCloseEvent* event) {
     if (CanClose())

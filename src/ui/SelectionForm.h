@@ -59,6 +59,9 @@ public:
 
     SelectionController& Controller();
     QTableView* List() const;
+    /// Wide enough for the list's columns in the main window's smallest document area: the
+    /// document area sizes a new child from it.
+    QSize sizeHint() const override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
