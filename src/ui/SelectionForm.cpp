@@ -234,7 +234,9 @@ void SelectionFormView::Sync() {
     Guarded([&] {
         syncing = true;
         model->Reset();
-        list->resizeColumnToContents(0);
+        // The check box and the short columns take their content's width; the name and the
+        // file keep theirs.
+        for (int c = 0; c <= 5; ++c) list->resizeColumnToContents(c);
         const int selected = controller.SelectedRow();
         if (selected >= 0 && selected < model->rowCount()) {
             list->selectionModel()->setCurrentIndex(model->index(selected, 1),
