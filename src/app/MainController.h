@@ -134,6 +134,10 @@ FileDialogRequest OpenDialogRequest(std::optional<OpenEntry> given, std::optiona
 /// ".ffo370" and ".ffo" (archived and deleted orders) an order; nullopt for anything else.
 std::optional<ChildKind> KindOfFile(const std::string& file);
 
+/// A document window refuses to save under a file another window of the program holds.
+inline constexpr const char* kFileHeld =
+    "Файл %s открыт в другом окне программы.\r\nЗакройте то окно или выберите другое имя файла.";
+
 inline constexpr const char* kUnknownFileType = "Файл %s не является заказом или выборкой.";
 
 class MainController {
@@ -173,6 +177,9 @@ public:
     /// The files named on the command line (or handed over by a second start): each one in a
     /// window of the kind its extension names; a file of no known kind is reported and skipped.
     void OpenArguments(const std::vector<std::string>& files);
+    /// True when a document window other than `id` holds `file` (compared canonically): `id`
+    /// must not save over it.
+    bool FileHeldByAnother(int id, const std::string& file) const;
     /// "Сохранить" and the save button: save-as for a new document, else the plain save.
     void Save();
     /// "&Сохранить как...".

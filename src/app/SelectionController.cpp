@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/MainController.h"
 #include "app/NewDocuments.h"
 #include "catalogue/Lookups.h"
 #include "common/Cp1251.h"
@@ -172,6 +173,7 @@ bool SelectionController::SaveSelection(const std::optional<std::string>& file) 
         return false;
     }
     if (file) {
+        if (!SameFile(*file, fileName_) && !FileFree(*file)) return false;
         if (!s.SaveToFile(*file)) return false;
         fileName_ = *file;
         isNew_ = false;
@@ -184,6 +186,7 @@ bool SelectionController::SaveSelection(const std::optional<std::string>& file) 
                 CurrentPrompter().SaveFile(SaveDialog(folders_.selectionDir, ProposedFileName()));
             if (!chosen) return false;
             target = *chosen;
+            if (!SameFile(target, fileName_) && !FileFree(target)) return false;
         }
         if (!s.SaveToFile(fileName_)) return false;
         if (!SameTextNoCase(target, fileName_)) {
@@ -199,6 +202,12 @@ bool SelectionController::SaveSelection(const std::optional<std::string>& file) 
     UpdateStatus();
     lastSavedNo_ = s.SelectionNo;
     return true;
+}
+
+bool SelectionController::FileFree(const std::string& file) {
+    if (!heldElsewhere_ || !heldElsewhere_(file)) return true;
+    ShowError(FillMessage(kFileHeld, {file}));
+    return false;
 }
 
 bool SelectionController::MoveSelectionFile(const std::string& target) {

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -96,6 +97,9 @@ public:
 
     /// The requisites dialog the front end runs (none: the command does nothing).
     void SetPropertiesDialog(SelectionPropDialog dialog) { propertiesDialog_ = std::move(dialog); }
+    /// How the window asks whether another window of the program holds a file it is about to
+    /// save under (none: never).
+    void SetFileHeldElsewhere(std::function<bool(const std::string& file)> check) { heldElsewhere_ = std::move(check); }
     /// The register's marked orders a selection made from the register adds once its requisites
     /// dialog has ended (copied when the window is made: the register may close meanwhile).
     void SetSourceOrders(std::vector<MarkedOrder> orders) { sourceOrders_ = std::move(orders); }
@@ -181,12 +185,15 @@ private:
     void UpdateStatus();
     void UpdateCommands();
     bool MoveSelectionFile(const std::string& target);
+    /// False (reported) when another window holds `file`.
+    bool FileFree(const std::string& file);
 
     TDM& dm_;
     SelectionFolders folders_;
     std::unique_ptr<TftfOrderSelection> selection_;
     SelectionPropDialog propertiesDialog_;
     std::vector<MarkedOrder> sourceOrders_;
+    std::function<bool(const std::string&)> heldElsewhere_;
     std::deque<SelectionRequest> requests_;
 
     std::vector<SelectionRow> rows_;

@@ -158,6 +158,8 @@ void OrderFormView::Build() {
     summary->addWidget(info);
     summary->setStretchFactor(0, 3);
     summary->setStretchFactor(1, 2);
+    // The summary's lines stay readable however narrow the window is made.
+    summary->setMinimumWidth(220);
     auto* split = new QSplitter(Qt::Horizontal, &form);
     split->addWidget(list);
     split->addWidget(summary);
@@ -367,6 +369,10 @@ TOrderForm::TOrderForm(TDM& dm, FurnSetDialogFn furnSetDialog, QWidget* parent)
     : DocumentWindow(parent), view_(std::make_unique<OrderFormView>(*this, dm, std::move(furnSetDialog))) {
     view_->Build();
     resize(760, 420);
+}
+
+void TOrderForm::SetFileHeldElsewhere(std::function<bool(const std::string& file)> check) {
+    Controller().SetFileHeldElsewhere(std::move(check));
 }
 
 TOrderForm::~TOrderForm() {

@@ -258,6 +258,7 @@ void SelectionFormView::Sync() {
 TOrderSelectionForm::TOrderSelectionForm(TDM& dm, SelectionFolders folders, QWidget* parent)
     : DocumentWindow(parent), view_(std::make_unique<SelectionFormView>(*this, dm, std::move(folders))) {
     view_->Build();
+    resize(640, 320);
 }
 
 TOrderSelectionForm::~TOrderSelectionForm() {
@@ -350,7 +351,10 @@ bool TOrderSelectionForm::CanClose() {
 
 SelectionController& TOrderSelectionForm::Controller() { return view_->controller; }
 QTableView* TOrderSelectionForm::List() const { return view_->list; }
-QSize TOrderSelectionForm::sizeHint() const { return {620, 300}; }
+
+void TOrderSelectionForm::SetFileHeldElsewhere(std::function<bool(const std::string& file)> check) {
+    view_->controller.SetFileHeldElsewhere(std::move(check));
+}
 
 void TOrderSelectionForm::closeEvent(QCloseEvent* event) {
     if (CanClose())

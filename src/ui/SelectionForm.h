@@ -53,15 +53,13 @@ public:
     void HandlePendingRequests() override;
     QMenu* ChildMenu() const override;
     void SetSourceOrders(std::vector<MarkedOrder> orders) override;
+    void SetFileHeldElsewhere(std::function<bool(const std::string& file)> check) override;
 
     /// The closing question ("Сохранить выборку?"): true when the window may close.
     bool CanClose();
 
     SelectionController& Controller();
     QTableView* List() const;
-    /// Wide enough for the list's columns in the main window's smallest document area: the
-    /// document area sizes a new child from it.
-    QSize sizeHint() const override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

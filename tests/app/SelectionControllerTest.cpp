@@ -445,6 +445,31 @@ TEST_F(SelectionControllerTest, SavingRefusesASelectionWithoutNumber) {
     EXPECT_TRUE(c.IsNew());
 }
 
+// A file another window of the program holds is never saved over: neither by "save as" nor by
+// the rename after the number changed.
+TEST_F(SelectionControllerTest, SavingRefusesAFileAnotherWindowHolds) {
+    const std::string held = (fs::path(selectionDir) / "held.ffs370").string();
+    const std::string mine = (fs::path(selectionDir) / "mine.ffs370").string();
+    SelectionController c(dm, Folders());
+    c.Selection().SelectionNo = "В-1";
+    c.SetFileHeldElsewhere([&](const std::string& f) { return f == held; });
+    const std::string refused = "Файл " + held + " открыт в другом окне программы.\r\nЗакройте то окно или выберите другое имя файла.";
+
+    EXPECT_FALSE(c.SaveSelection(held));
+    EXPECT_FALSE(fs::exists(held));
+    EXPECT_EQ(prompter.Texts(Kind::Error), std::vector<std::string>{refused});
+    ASSERT_TRUE(c.SaveSelection(mine));
+
+    c.Selection().SelectionNo = "В-2";
+    prompter.ClearCalls();
+    prompter.AnswerOk(true);
+    prompter.AnswerSaveFile(held);
+    EXPECT_FALSE(c.SaveSelection());
+    EXPECT_EQ(prompter.Texts(Kind::Error), std::vector<std::string>{refused});
+    EXPECT_FALSE(fs::exists(held));
+    EXPECT_EQ(c.FileName(), mine);
+}
+
 TEST_F(SelectionControllerTest, SaveAsWritesTheFileAndTheSelectionReadsBack) {
     const std::string a = PutOrder("a.ffo370", "З-1", {Pos("1", "Окно", 2, 1000, 1400)});
     SelectionController c(dm, Folders());
