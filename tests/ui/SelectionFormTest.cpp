@@ -19,6 +19,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <utility>
 
 #include "../app/SelectionFixtures.h"
 #include "UiFixture.h"
@@ -164,9 +165,21 @@ TEST_F(SelectionFormTest, TheRequisitesDialogOpensInTheNumberAndRefusesOkWithout
     EXPECT_FLOAT_EQ(selection.NDSTax, 10.5f);
 }
 
-// "Выборка" from the register: the window is made with the marked orders, its requisites dialog
-// opens from the event loop, and only when that has ended are the orders added (one missing file
-// reported). The register's list was copied, so nothing of the register is needed any more.
+// The register window as the main window sees it: its marked records, handed over once.
+class RegisterStub final : public ui::DocumentWindow {
+public:
+    explicit RegisterStub(std::vector<MarkedOrder> marks) : marks_(std::move(marks)) {}
+    ChildKind Kind() const override { return ChildKind::Register; }
+    int MarkedCount() const override { return static_cast<int>(marks_.size()); }
+    std::vector<MarkedOrder> TakeMarkedOrders() override { return std::exchange(marks_, {}); }
+
+private:
+    std::vector<MarkedOrder> marks_;
+};
+
+// "Выборка" with the register current: after the question the window is made with the marked
+// orders, its requisites dialog opens from the event loop, and only when that has ended are the
+// orders added (one missing file reported). The register closes before that: its list was copied.
 TEST_F(SelectionFormTest, ASelectionFromTheRegisterAddsTheMarkedOrdersAfterItsRequisites) {
     const std::string f1 = PutOrder("one.ffo370", "1", {Pos("1", "Окно", 1, 1000, 1000), Pos("2", "Окно", 1, 600, 600)});
     const std::string f3 = PutOrder("three.ffo370", "3", {Pos("1", "Балкон", 1, 700, 2000)});
@@ -177,6 +190,8 @@ TEST_F(SelectionFormTest, ASelectionFromTheRegisterAddsTheMarkedOrdersAfterItsRe
         return std::make_unique<TOrderSelectionForm>(dm, Folders());
     });
     Show(main);
+    auto* reg = new RegisterStub({{"3", f3}, {"2", missing}, {"1", f1}});
+    main.AddChild(std::unique_ptr<ui::DocumentWindow>(reg));
     Texts seen;
     std::size_t entriesWhileDialog = 99;
     QTimer poll;
@@ -186,19 +201,22 @@ TEST_F(SelectionFormTest, ASelectionFromTheRegisterAddsTheMarkedOrdersAfterItsRe
         seen.push_back(d->windowTitle().toStdString());
         auto* w = qobject_cast<TOrderSelectionForm*>(main.CurrentChild());
         entriesWhileDialog = w ? static_cast<std::size_t>(w->Controller().Selection().Count()) : 99;
+        delete reg->parentWidget();  // the register window closes meanwhile
+        reg = nullptr;
         QTest::keyClicks(d->NumberEdit(), QStringLiteral("R-1"));
         d->accept();
     });
     poll.start(10);
-    const std::optional<int> id =
-        main.Controller().NewSelectionFrom({{"3", f3}, {"2", missing}, {"1", f1}});
-    ASSERT_TRUE(id);
+    prompter.AnswerOk(true);
+    main.Controller().NewSelection();
+    EXPECT_EQ(prompter.Texts(Kind::OkCancel), Texts{"Создать выборку на основании выделенных заказов?"});
     auto* w = qobject_cast<TOrderSelectionForm*>(main.CurrentChild());
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->Controller().Selection().Count(), 0);
     QTRY_COMPARE(w->Controller().Selection().Count(), 3);
     poll.stop();
     EXPECT_EQ(seen, Texts{"Выборка"});
+    EXPECT_EQ(reg, nullptr);
     EXPECT_EQ(entriesWhileDialog, 0u);
     EXPECT_EQ(Column(*w, 1), (Texts{"3", "1", "1"}));
     EXPECT_EQ(prompter.Texts(Kind::Error), Texts{"Невозможно найти файл заказа № 2!\r\nФайл: " + missing + "."});
