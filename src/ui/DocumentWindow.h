@@ -61,6 +61,11 @@ public:
     /// A selection window made from the register: the orders it adds after its requisites.
     virtual void SetSourceOrders(std::vector<MarkedOrder>) {}
 
+protected:
+    /// Stores the window's state (normal, minimised, maximised) in the settings for the next
+    /// document window, while the window is shown in the document area.
+    void resizeEvent(QResizeEvent* event) override;
+
 signals:
     /// The window's commands, saved state or status panels changed: the main window re-reads them.
     void StateChanged();
