@@ -212,8 +212,12 @@ void TMainForm::RememberFile(const DocumentWindow* window) {
 }
 
 void TMainForm::AddSettingsItems(QMenu* setup, QMenu* help) {
-    setup->addAction(NewAction("FirmInfoItem", QStringLiteral("Реквизиты &фирмы..."), [this] { RunFirmInfoDialog(this); }));
-    setup->addAction(NewAction("OptionsItem", QStringLiteral("&Настройка параметров..."), [this] { RunOptionsDialog(this); }));
+    // Right after the currency rates, before the catalogue's grids, whatever was added meanwhile.
+    const QList<QAction*> items = setup->actions();
+    const qsizetype currency = items.indexOf(actions_.at("CurrencyItem"));
+    QAction* before = currency >= 0 && currency + 1 < items.size() ? items[currency + 1] : nullptr;
+    setup->insertAction(before, NewAction("FirmInfoItem", QStringLiteral("Реквизиты &фирмы..."), [this] { RunFirmInfoDialog(this); }));
+    setup->insertAction(before, NewAction("OptionsItem", QStringLiteral("&Настройка параметров..."), [this] { RunOptionsDialog(this); }));
     help->addSeparator();
     help->addAction(NewAction("AboutItem", QStringLiteral("&О программе..."), [this] { RunAboutDialog(this); }));
 }

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
@@ -15,6 +16,7 @@
 #include "common/ScriptedPrompter.h"
 #include "settings/AppPaths.h"
 #include "settings/Setup.h"
+#include "ui/MainForm.h"
 #include "ui/SettingsDlgs.h"
 
 namespace ftf::test {
@@ -89,6 +91,21 @@ TEST_F(SettingsDlgsTest, OptionsDialogShowsAndTakesTheFiveOptions) {
                                                     "MoveToRecycledCheck"}));
     QTest::keyClick(d.Check(4), Qt::Key_Space);
     EXPECT_NE(m.Value(4), setup->MoveToRecycled);
+}
+
+// "&Установки" begins with the currency rates, the firm and the options, whatever the program
+// adds after them (the catalogue's grids); "&Помощь" offers "&О программе...".
+TEST_F(SettingsDlgsTest, TheMainWindowOffersTheDialogsInItsMenus) {
+    ui::TMainForm main(nullptr);
+    auto* setupMenu = main.findChild<QMenu*>(QStringLiteral("SetupMenu"));
+    ASSERT_NE(setupMenu, nullptr);
+    std::vector<std::string> names;
+    for (QAction* a : setupMenu->actions()) names.push_back(a->objectName().toStdString());
+    names.resize(3);
+    EXPECT_EQ(names, (std::vector<std::string>{"CurrencyItem", "FirmInfoItem", "OptionsItem"}));
+    auto* help = main.findChild<QMenu*>(QStringLiteral("HelpMenu"));
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->actions().contains(main.findChild<QAction*>(QStringLiteral("AboutItem"))));
 }
 
 }  // namespace
