@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/ExportModels.h"
 #include "app/MainController.h"
 #include "app/NewDocuments.h"
 #include "catalogue/Lookups.h"
@@ -421,6 +422,10 @@ void SelectionController::ProcessRequests() {
         case SelectionRequest::AddFromRegister: AddFromRegister(); break;
         }
     }
+}
+
+bool SelectionController::Export(ExportKind kind, ExportUi& ui) {
+    return RunExportCommand(dm_, kind, ExportSource{nullptr, selection_.get()}, ui);
 }
 
 }  // namespace ftf

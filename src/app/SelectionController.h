@@ -24,6 +24,9 @@
 
 namespace ftf {
 
+class ExportUi;
+enum class ExportKind;
+
 class TDM;
 class TftfOrderSelection;
 class TftfOrderSelectionItem;
@@ -156,6 +159,11 @@ public:
     void MoveItem(int from, int to);
     /// The selected row changed (−1: none): focus tracking.
     void SelectRow(int row);
+
+    // --- Exports -----------------------------------------------------------------------------------
+    /// "Сервис" → the format: RunExportCommand on the selection (its ticked entries). True when
+    /// the dialog was confirmed.
+    bool Export(ExportKind kind, ExportUi& ui);
 
     // --- Requests -------------------------------------------------------------------------------
     void PostRequest(SelectionRequest request) { requests_.push_back(request); }
