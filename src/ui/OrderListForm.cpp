@@ -289,6 +289,17 @@ void TOrderListForm::RunCommand(ChildCommand command) {
 
 std::array<std::string, 4> TOrderListForm::StatusPanels() const { return {controller_.State().statusText, "", "", ""}; }
 
+int TOrderListForm::MarkedCount() const {
+    const Table& t = const_cast<RegisterController&>(controller_).Register().Records();
+    return t.IsOpen() ? static_cast<int>(t.Marks().size()) : 0;
+}
+
+std::vector<MarkedOrder> TOrderListForm::TakeMarkedOrders() {
+    std::vector<MarkedOrder> out = ftf::TakeMarkedOrders(controller_.Register());
+    Redraw();
+    return out;
+}
+
 bool TOrderListForm::HasPendingRequests() const { return controller_.OpenRequested(); }
 
 void TOrderListForm::HandlePendingRequests() {

@@ -45,6 +45,8 @@ public:
     bool HasPendingRequests() const override;
     void HandlePendingRequests() override;
     QMenu* ChildMenu() const override { return menu_; }
+    int MarkedCount() const override;
+    std::vector<MarkedOrder> TakeMarkedOrders() override;
 
     RegisterController& Controller() { return controller_; }
     TableGridView* Grid() const { return grid_; }

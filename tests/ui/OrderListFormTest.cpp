@@ -184,6 +184,21 @@ TEST_F(OrderListFormTest, TitlesSortOrMarkAndCtrlDelDeletesAtOnce) {
     EXPECT_EQ(t.Marks().size(), 2u);
 }
 
+// A selection made from the register takes the marked records in marking order, marks released.
+TEST_F(OrderListFormTest, MarkedRecordsAreHandedOverInMarkingOrder) {
+    auto w = Window();
+    const std::vector<std::string> files = {Save("1", "Яковлев"), Save("2", "Андреев"), Save("3", "Петров")};
+    prompter.AnswerOpenFiles(files);
+    w->Execute(RegisterCommand::RegisterFiles);
+    ASSERT_TRUE(w->GridModel()->setData(w->GridModel()->index(2, 0), Qt::Checked, Qt::CheckStateRole));
+    ASSERT_TRUE(w->GridModel()->setData(w->GridModel()->index(0, 0), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(w->MarkedCount(), 2);
+    const std::vector<MarkedOrder> taken = w->TakeMarkedOrders();
+    EXPECT_EQ(taken, (std::vector<MarkedOrder>{{"3", files[2]}, {"1", files[0]}}));
+    EXPECT_EQ(w->MarkedCount(), 0);
+    EXPECT_EQ(w->GridModel()->data(w->GridModel()->index(2, 0), Qt::CheckStateRole).toInt(), Qt::Unchecked);
+}
+
 TEST_F(OrderListFormTest, TheFileReferenceAndTheNoteAreEditsOfTheCurrentRecord) {
     auto w = Window();
     prompter.AnswerOpenFiles({Save("1", "Яковлев"), Save("2", "Андреев")});
