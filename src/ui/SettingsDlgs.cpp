@@ -108,6 +108,15 @@ TOptionsDlg::TOptionsDlg(OptionsModel& model, QWidget* parent) : QDialog(parent)
         checks_.push_back(check);
         chain.push_back(check);
     }
+    auto* service = new QGroupBox(QStringLiteral("Сервис"), this);
+    auto* serviceLayout = new QVBoxLayout(service);
+    auto* exportCheck = new QCheckBox(QStringLiteral("Команды экспорта заявок поставщику в окнах заказов и выборок"), this);
+    exportCheck->setObjectName(QStringLiteral("ShowExportMenuCheck"));
+    exportCheck->setChecked(model.ShowExportMenu);
+    connect(exportCheck, &QCheckBox::toggled, this, GuardedSlot([&model](bool on) { model.ShowExportMenu = on; }));
+    serviceLayout->addWidget(exportCheck);
+    layout->addWidget(service);
+    chain.push_back(exportCheck);
     QPushButton* cancel = nullptr;
     layout->addLayout(OkCancelRow(this, ok_, cancel));
     chain.push_back(ok_);
