@@ -74,7 +74,8 @@ TFirmInfoDlg::TFirmInfoDlg(FirmInfoModel& model, QWidget* parent) : QDialog(pare
     layout->addLayout(form);
     layout->addLayout(buttons);
     edits_.front()->setFocus();
-    resize(480, sizeHint().height());
+    // Wide enough for a bank account line with its correspondent account and bank code.
+    resize(640, sizeHint().height());
 }
 
 void TFirmInfoDlg::ShowPreview() {
