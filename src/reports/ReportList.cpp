@@ -1,5 +1,6 @@
 #include "reports/ReportList.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -53,6 +54,19 @@ const TReportListRow* TReportList::FindByName(std::string_view name) const {
     for (const TReportListRow& r : rows_)
         if (SameTextNoCase(r.Name, name)) return &r;
     return nullptr;
+}
+
+std::string StandardReportsFolder() {
+    namespace fs = std::filesystem;
+    if (const char* env = std::getenv("FTF_REPORTS_DIR"); env && *env) return env;
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    for (const char* rel : {"../data/reports", "../share/fentorn/reports"}) {
+        const fs::path dir = (exe.parent_path() / rel).lexically_normal();
+        if (fs::is_directory(dir, ec)) return dir.string();
+    }
+    return {};
 }
 
 std::string TemplateNameFor(std::string_view fileName) {

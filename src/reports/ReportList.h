@@ -58,6 +58,11 @@ private:
     std::vector<TReportListRow> rows_;
 };
 
+/// The folder of the installed standard templates: $FTF_REPORTS_DIR when set; else, beside the
+/// running program, "../data/reports" (a build tree) or "../share/fentorn/reports" (an
+/// installation), the first that exists; "" when none does.
+std::string StandardReportsFolder();
+
 /// The name of our template for a listed file name: a trailing ".frf" (any case) becomes ".xml",
 /// any other name stays.
 std::string TemplateNameFor(std::string_view fileName);
