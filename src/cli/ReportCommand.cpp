@@ -63,11 +63,12 @@ std::string ReportFolder(const ParsedArgs& a, const CliSession& session) {
     return AbsoluteFile(dir);
 }
 
-// The report list of the document's group, read from the report folder's database.
+// The report list of the document's group, read from the report folder's database; templates
+// missing there come from the installed standard ones.
 TReportList OpenReportList(CliSession& session, const std::string& reportDir, int group, bool all) {
     TDM& dm = session.Dm();
     dm.ConfigureDatabase(dm.DB_Report, reportDir);
-    TReportList list(dm, group);
+    TReportList list(dm, group, reportDir, StandardReportsFolder());
     list.SetShowAll(all);
     return list;
 }
@@ -81,20 +82,16 @@ int List(const std::vector<std::string>& args) {
     CliSession session(SessionFrom(a));
     const std::string reportDir = ReportFolder(a, session);
     const TReportList list = OpenReportList(session, reportDir, group, a.Has("--all"));
-    const std::string standardDir = StandardReportsFolder();
 
     std::ostringstream out;
     out << "Группа отчетов: " << group << "\n";
     out << "Печать\tКопий\tДокумент\tФайл\tШаблон\n";
     for (const TReportListRow& row : list.Rows()) {
-        std::string resolved;
-        try {
-            resolved = ResolveReportTemplate(row.FileName, reportDir, standardDir);
-        } catch (const FtfError& e) {
-            ShowError(e.what());
-        }
+        std::string lookedFor;
+        const auto file = list.TemplateOf(row, &lookedFor);
+        if (!file) ShowError(FillMessage(kMsgReportFileMissing, {lookedFor}));
         out << (row.Default ? "[x]" : "[ ]") << "\t" << row.Copies << "\t" << row.Name << "\t" << row.FileName
-            << "\t" << (resolved.empty() ? "-" : resolved) << "\n";
+            << "\t" << file.value_or("-") << "\n";
     }
     std::cout << out.str();
     std::cout.flush();
