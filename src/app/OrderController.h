@@ -13,6 +13,7 @@
 
 #include <array>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -108,6 +109,9 @@ public:
     /// ProposedFileName for a new order, else FileName), then SaveOrder with the chosen name.
     /// False when cancelled.
     bool SaveDocumentAs();
+    /// Tells whether another window of the program holds a file: such a file is never saved over
+    /// or renamed onto, or the two windows would overwrite each other's saves. None: no check.
+    void SetFileHeldElsewhere(std::function<bool(const std::string& file)> check) { heldElsewhere_ = std::move(check); }
     /// The closing question: true when the window may close. Unsaved: "Сохранить заказ?"; Yes
     /// saves (Save) and allows closing only when that succeeded, No allows it, Cancel refuses.
     bool CanClose();
@@ -196,6 +200,8 @@ public:
 private:
     bool RowSelected() const { return SelectedIndex() >= 0; }
     bool CheckOrderNumber();
+    /// False (shown) when another window holds `file`.
+    bool FileFree(const std::string& file);
     /// Writes a new order into `file` and registers its number as one step (FileOrder); a number
     /// taken meanwhile is refused as the number check refuses it. True when written.
     bool FileNewOrder(const std::string& file);
@@ -226,6 +232,7 @@ private:
     std::array<std::string, 4> status_;
     OrderCommandState commands_;
     std::deque<OrderRequest> requests_;
+    std::function<bool(const std::string&)> heldElsewhere_;
 };
 
 }  // namespace ftf

@@ -371,6 +371,10 @@ TOrderForm::TOrderForm(TDM& dm, FurnSetDialogFn furnSetDialog, QWidget* parent)
     resize(760, 420);
 }
 
+void TOrderForm::SetFileHeldElsewhere(std::function<bool(const std::string& file)> check) {
+    Controller().SetFileHeldElsewhere(std::move(check));
+}
+
 TOrderForm::~TOrderForm() {
     // The list, its model and the undo list go before the controller they refer to.
     view_->syncing = true;
