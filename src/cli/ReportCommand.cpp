@@ -48,11 +48,18 @@ const char kStatusHelp[] =
     "Код возврата: 0 — готово, 1 — ошибка, 2 — готово, но были сообщения\n"
     "(например, не найден файл шаблона).\n";
 
-// The report group of a document file, by the signature it begins with.
+// The report group of a document file, by the signature it begins with (orders of old versions
+// carry varying signatures, so anything but a selection's counts as an order).
 int ReportGroupOfFile(const std::string& file) {
     TSpecStream stream;
     ReadDocumentFile(file, stream);
-    return ReadText(stream) == kSelectionSignature ? kSelectionReportGroup : kOrderReportGroup;
+    std::string signature;
+    try {
+        signature = ReadText(stream);
+    } catch (const std::exception& e) {
+        throw FtfError("Файл " + file + " не является файлом заказа или выборки (" + e.what() + ")");
+    }
+    return signature == kSelectionSignature ? kSelectionReportGroup : kOrderReportGroup;
 }
 
 // The report folder of the command: --reports, else the configuration's.
