@@ -193,10 +193,21 @@ void BM_FurnSetChange(benchmark::State& state) {
         state.SkipWithError("FTF_BENCH_CATALOGUE names no catalogue");
         return;
     }
-    Env();
+    Environment& env = Env();
     static LargeCatalogue large{fs::path(dir)};
     ScopedModelCatalogue servicesScope(*large.services);
     ScopedFurnEngine engineScope(*large.engine);
+
+    // The order's currency context, as the order window publishes it.
+    TftfOrder order;
+    order.CurrencyId = 1;
+    order.FurnSys = "1000";
+    LoadCurrencyRates(large.dm, &order.CurrencyRates);
+    env.setup.SetActiveCurrency(&order.CurrencyRates, 1, 0);
+    struct ContextGuard {
+        TftfSetup& setup;
+        ~ContextGuard() { setup.SetActiveCurrency(nullptr, 0, 0); }
+    } contextGuard{env.setup};
 
     // The position of bench/storage/calc-position.json: one sash, system 1000, complect K000007.
     TftfConstruction position;
@@ -210,7 +221,7 @@ void BM_FurnSetChange(benchmark::State& state) {
     b1.Dornmass = 201;
     position.ApplySet("1000", "", "", 101, 0, 401, 100, 70, b1, b2);
 
-    SetFurnModel model(large.dm, &position, nullptr, nullptr);
+    SetFurnModel model(large.dm, &position, &order, &env.setup);
     const int change = static_cast<int>(state.range(0));
     std::vector<TFurnChoice> choices;
     if (change == 2) choices = model.FurnSysList();

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/ExportModels.h"
 #include "app/NewDocuments.h"
 #include "app/OrderDialogs.h"
 #include "app/OrderFiling.h"
@@ -701,6 +702,10 @@ void OrderController::HandleRequests() {
         requests_.pop_front();
         HandleRequest(r);
     }
+}
+
+bool OrderController::Export(ExportKind kind, ExportUi& ui) {
+    return RunExportCommand(dm_, kind, ExportSource{order_.get(), nullptr}, ui);
 }
 
 }  // namespace ftf

@@ -21,6 +21,9 @@
 
 namespace ftf {
 
+class ExportUi;
+enum class ExportKind;
+
 class OrderDialogs;
 class OrderRegister;
 class TDM;
@@ -187,6 +190,11 @@ public:
     /// `focus` focused (-1 or out of range: none), and the order counts as saved only when
     /// `saved` (it is as it was when last saved).
     void DocumentRestored(bool saved, int focus);
+
+    // --- Exports -----------------------------------------------------------------------------------
+    /// "Сервис" → "Экспорт в специальном формате" → the format: RunExportCommand on the order
+    /// (its ticked positions). True when the dialog was confirmed.
+    bool Export(ExportKind kind, ExportUi& ui);
 
     // --- Requests ----------------------------------------------------------------------------------
     void PostRequest(OrderRequest request) { requests_.push_back(request); }
