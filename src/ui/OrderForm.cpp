@@ -158,6 +158,8 @@ void OrderFormView::Build() {
     summary->addWidget(info);
     summary->setStretchFactor(0, 3);
     summary->setStretchFactor(1, 2);
+    // The summary's lines stay readable however narrow the window is made.
+    summary->setMinimumWidth(220);
     auto* split = new QSplitter(Qt::Horizontal, &form);
     split->addWidget(list);
     split->addWidget(summary);

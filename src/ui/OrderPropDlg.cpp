@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTableWidget>
 #include <QTabWidget>
 #include <QTimer>
@@ -40,10 +41,11 @@ const TextField kTexts[] = {
     {OrderText::Customer, "CustomerEdit", "За&казчик"},
     {OrderText::ObjectName, "ObjectNameEdit", "&Наименование объекта"},
     {OrderText::Address, "AddressEdit", "&Адрес объекта"},
-    {OrderText::Phones, "PhonesEdit", "Контактный &телефон"},
+    {OrderText::Phones, "PhonesEdit", "Контактный тел&ефон"},
     {OrderText::Remark, "RemEdit", "&Метка"},
 };
 
+// The labels' mnemonics differ from each other on a page and from the pages' own (Р, Т, В, П).
 struct LookupField {
     OrderLookup lookup;
     const char* name;
@@ -55,12 +57,12 @@ const LookupField kLookups[] = {
     {OrderLookup::OuterProfColor, "OuterProfColorEdit", "Цвет профиля (сн&аружи)"},
     {OrderLookup::FurnSys, "FurnSysEdit", "&Фурнитура"},
     {OrderLookup::FurnColor, "FurnColorEdit", "Цвет &декор. накладок"},
-    {OrderLookup::Handle, "HandleEdit", "&Ручка"},
-    {OrderLookup::FalzType, "FalzCombo", "Параметры &фальца: "},
+    {OrderLookup::Handle, "HandleEdit", "Р&учка"},
+    {OrderLookup::FalzType, "FalzCombo", "Параметры фаль&ца: "},
     {OrderLookup::Dornmass, "DornCombo", "Дорн&масс: "},
     {OrderLookup::StulpType, "StulpTypeCombo", "Тип &штульпа: "},
-    {OrderLookup::OpenType, "OpenTypeCombo", "Тип ст&ворки: "},
-    {OrderLookup::Material, "MaterialEdit", "Мате&риал"},
+    {OrderLookup::OpenType, "OpenTypeCombo", "Тип створ&ки: "},
+    {OrderLookup::Material, "MaterialEdit", "Материа&л"},
 };
 
 }  // namespace
@@ -95,6 +97,21 @@ TOrderPropDlg::TOrderPropDlg(OrderPropModel& model, QWidget* parent) : QDialog(p
     chain.insert(chain.end(), {currency_, rates_, findChild<QPushButton*>(QStringLiteral("CurrencyBut")), nds_, memo_,
                                findChild<QPushButton*>(QStringLiteral("ClearBut")), ok_, cancel});
     SetTabChain(chain);
+
+    // Ctrl+Tab and Ctrl+Shift+Tab turn the pages from any field (a drop-down list would take the
+    // key for its own search otherwise) and put the focus on the page's first field.
+    const std::vector<QWidget*> firstFields = {texts_.at(OrderText::OrderNo), lookups_.at(OrderLookup::ProfSys),
+                                               currency_, memo_};
+    auto turn = [this, firstFields](int step) {
+        const int n = pages_->count();
+        pages_->setCurrentIndex((pages_->currentIndex() + step + n) % n);
+        firstFields.at(static_cast<std::size_t>(pages_->currentIndex()))->setFocus();
+    };
+    for (const QKeySequence& key : {QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)})
+        connect(new QShortcut(key, this), &QShortcut::activated, this, GuardedSlot([turn] { turn(1); }));
+    for (const QKeySequence& key : {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+                                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageUp)})
+        connect(new QShortcut(key, this), &QShortcut::activated, this, GuardedSlot([turn] { turn(-1); }));
 
     pages_->setCurrentIndex(0);
     texts_.at(OrderText::OrderNo)->setFocus();
