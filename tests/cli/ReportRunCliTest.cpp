@@ -156,6 +156,30 @@ TEST_F(ReportRunCli, GroupWritesTheDefaultReportsAndNameFindsAListedOne) {
     EXPECT_NE(r.err.find("нет отчета «Счет заказчику»"), std::string::npos) << r.err;
 }
 
+TEST_F(ReportRunCli, GroupGoesOnPastAMissingTemplateAndStopsNothingForAFailingOne) {
+    const std::string other = proc.MakeDir("Other");
+    const std::string sql = Write("list.sql",
+                                  "INSERT INTO \"Report\" (\"Group\",\"SubGroup\",\"USE\",\"Name\",\"FileName\",\"Default\",\"Copies\") "
+                                  "VALUES (11,1,1,'Акт','NOWHERE.FRF',1,1);\n"
+                                  "INSERT INTO \"Report\" (\"Group\",\"SubGroup\",\"USE\",\"Name\",\"FileName\",\"Default\",\"Copies\") "
+                                  "VALUES (11,1,1,'Сломанный','broken.xml',1,1);\n"
+                                  "INSERT INTO \"Report\" (\"Group\",\"SubGroup\",\"USE\",\"Name\",\"FileName\",\"Default\",\"Copies\") "
+                                  "VALUES (11,1,1,'Спецификация','spec.xml',1,1);\n");
+    ASSERT_EQ(proc.Run({"report", "load-list", sql, "--into", other}).status, 0);
+    std::ofstream(other + "/broken.xml") << "<report><title height='5' colour='red'/></report>";
+    const std::string out = proc.Path("group");
+    RunResult r = Ftf({"report", "group", order, "-o", out, "--reports", other});
+    // The missing template is reported and skipped, the broken one fails without a file, the
+    // specification after them is still written; the failure decides the status.
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Невозможно найти файл отчета!"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Ошибка печати группы отчетов!"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("нет атрибута «colour»"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(out + "/broken.pdf"));
+    EXPECT_TRUE(fs::exists(out + "/spec.pdf"));
+    EXPECT_NE(r.out.find("Записано отчетов: 1"), std::string::npos) << r.out;
+}
+
 TEST_F(ReportRunCli, ATemplateThatFailsToLoadIsNotRun) {
     const std::string bad = Write("bad.xml",
                                   "<report>\n<title height='5'>\n"
