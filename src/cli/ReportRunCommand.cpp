@@ -22,9 +22,9 @@
 #include "documents/Order.h"
 #include "documents/Selection.h"
 #include "render/ReportOutput.h"
-#include "reports/ReportEngine.h"
 #include "reports/ReportList.h"
 #include "reports/ReportProvider.h"
+#include "reports/ReportRun.h"
 
 namespace fs = std::filesystem;
 
@@ -88,19 +88,9 @@ TReportList ReadReportList(CliSession& session, const std::string& reportDir, in
     return list;
 }
 
-// Loads the template and lays the report out for the document; the provider is released on
-// every way out. Throws FtfError for a template that does not load or a run that fails.
 TPreparedReport MakeReport(TDM_Report& provider, Document& doc, const std::string& templateFile) {
-    if (doc.order) provider.SetReportData(doc.order.get());
-    else provider.SetReportData(doc.selection.get());
-    struct Release {
-        TDM_Report& p;
-        ~Release() { p.ReleaseReportData(); }
-    } release{provider};
-    std::string error;
-    const auto tpl = LoadReportTemplate(templateFile, provider, error);
-    if (!tpl) throw FtfError(error);
-    return RunReport(*tpl, provider, ReportTextMetrics());
+    return doc.order ? RunReportFor(provider, *doc.order, templateFile, ReportTextMetrics())
+                     : RunReportFor(provider, *doc.selection, templateFile, ReportTextMetrics());
 }
 
 int RunOne(const std::vector<std::string>& args) {
