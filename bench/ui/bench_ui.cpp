@@ -2,7 +2,11 @@
 //   BM_OpenOrder500   an order of 500 two-sash positions with calculated fittings opened in a new
 //                     window, activated, shown and painted once (goal: under 300 ms);
 //   BM_SketchPaint    the sketch of one such position painted into a 400 × 300 area with its
-//                     dimension rows, as the window's summary shows it (goal: under 5 ms).
+//                     dimension rows, as the window's summary shows it (goal: under 5 ms);
+//   BM_FurnSetChange  one change in the fittings set dialog on the large synthetic catalogue
+//                     (FTF_BENCH_CATALOGUE, Paradox tables): the main complect, the handle or the
+//                     system chosen anew, the working copy recalculated and its sketch repainted
+//                     (goal: under 30 ms each).
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +14,7 @@
 #include <QImage>
 #include <QPainter>
 #include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
 #include <filesystem>
 #include <memory>
@@ -29,6 +34,8 @@
 #include "render/SketchFile.h"
 #include "settings/AppPaths.h"
 #include "settings/Setup.h"
+#include "app/SetFurnModel.h"
+#include "catalogue/StorageSchema.h"
 #include "ui/OrderForm.h"
 
 namespace fs = std::filesystem;
@@ -154,6 +161,93 @@ void BM_SketchPaint(benchmark::State& state) {
                                                   (p.Sash2->FurnComp ? p.Sash2->FurnComp->Items.size() : 0));
 }
 BENCHMARK(BM_SketchPaint)->Unit(benchmark::kMillisecond);
+
+// The large synthetic catalogue opened in a module of its own, with its own lookups and engine
+// installed only while the dialog's benchmark runs.
+struct LargeCatalogue {
+    fs::path root = fs::temp_directory_path() / ("fentorn-bench-ui-large-" + std::to_string(::getpid()));
+    TDM dm;
+    std::unique_ptr<TCatalogueModelServices> services;
+    std::unique_ptr<TFurnEngine> engine;
+
+    explicit LargeCatalogue(const fs::path& paradox) {
+        fs::create_directories(root);
+        for (const auto& e : fs::directory_iterator(paradox))
+            if (e.path().extension() != ".sqlite" && e.is_regular_file()) fs::copy_file(e.path(), root / e.path().filename());
+        { SqliteStore imported(root.string(), DbAlias::Catalog); }
+        dm.ConfigureDatabase(dm.DB_Catalog, root.string());
+        dm.OpenCatalog();
+        services = std::make_unique<TCatalogueModelServices>(dm);
+        engine = std::make_unique<TFurnEngine>(dm);
+    }
+    ~LargeCatalogue() {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+};
+
+// change: 0 the main complect, 1 the handle, 2 the system (and then its first main complect).
+void BM_FurnSetChange(benchmark::State& state) {
+    const char* dir = std::getenv("FTF_BENCH_CATALOGUE");
+    if (!dir || !*dir) {
+        state.SkipWithError("FTF_BENCH_CATALOGUE names no catalogue");
+        return;
+    }
+    Environment& env = Env();
+    static LargeCatalogue large{fs::path(dir)};
+    ScopedModelCatalogue servicesScope(*large.services);
+    ScopedFurnEngine engineScope(*large.engine);
+
+    // The order's currency context, as the order window publishes it.
+    TftfOrder order;
+    order.CurrencyId = 1;
+    order.FurnSys = "1000";
+    LoadCurrencyRates(large.dm, &order.CurrencyRates);
+    env.setup.SetActiveCurrency(&order.CurrencyRates, 1, 0);
+    struct ContextGuard {
+        TftfSetup& setup;
+        ~ContextGuard() { setup.SetActiveCurrency(nullptr, 0, 0); }
+    } contextGuard{env.setup};
+
+    // The position of bench/storage/calc-position.json: one sash, system 1000, complect K000007.
+    TftfConstruction position;
+    TFigure f;
+    f.B = 1000;
+    f.H = 1400;
+    f.Figure = 0;
+    position.BuildContours(f, 201);
+    TSashBuffer b1, b2;
+    b1.Complect = "K000007";
+    b1.Dornmass = 201;
+    position.ApplySet("1000", "", "", 101, 0, 401, 100, 70, b1, b2);
+
+    SetFurnModel model(large.dm, &position, &order, &env.setup);
+    const int change = static_cast<int>(state.range(0));
+    std::vector<TFurnChoice> choices;
+    if (change == 2) choices = model.FurnSysList();
+    else choices = model.ComplectList(change == 0 ? kPartMain : kPartHandle);
+    if (choices.size() > 4) choices.resize(4);
+    if (choices.size() < 2) {
+        state.SkipWithError("the catalogue offers fewer than two choices");
+        return;
+    }
+    QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const std::string& code = choices[i++ % choices.size()].Code;
+        if (change == 2) {
+            model.SetFurnSys(code);
+            const std::vector<TFurnChoice> mains = model.ComplectList(kPartMain);
+            if (!mains.empty()) model.SetComplect(kPartMain, mains.front().Code);
+        } else {
+            model.SetComplect(change == 0 ? kPartMain : kPartHandle, code);
+        }
+        QPainter painter(&image);
+        PaintSketch(painter, model.WorkingCopy(), image.width(), image.height(), {0, 1, 2});
+    }
+    state.counters["choices"] = static_cast<double>(choices.size());
+}
+BENCHMARK(BM_FurnSetChange)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTableWidget>
 #include <QTabWidget>
 #include <QTimer>
@@ -98,20 +97,7 @@ TOrderPropDlg::TOrderPropDlg(OrderPropModel& model, QWidget* parent) : QDialog(p
                                findChild<QPushButton*>(QStringLiteral("ClearBut")), ok_, cancel});
     SetTabChain(chain);
 
-    // Ctrl+Tab and Ctrl+Shift+Tab turn the pages from any field (a drop-down list would take the
-    // key for its own search otherwise) and put the focus on the page's first field.
-    const std::vector<QWidget*> firstFields = {texts_.at(OrderText::OrderNo), lookups_.at(OrderLookup::ProfSys),
-                                               currency_, memo_};
-    auto turn = [this, firstFields](int step) {
-        const int n = pages_->count();
-        pages_->setCurrentIndex((pages_->currentIndex() + step + n) % n);
-        firstFields.at(static_cast<std::size_t>(pages_->currentIndex()))->setFocus();
-    };
-    for (const QKeySequence& key : {QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)})
-        connect(new QShortcut(key, this), &QShortcut::activated, this, GuardedSlot([turn] { turn(1); }));
-    for (const QKeySequence& key : {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
-                                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageUp)})
-        connect(new QShortcut(key, this), &QShortcut::activated, this, GuardedSlot([turn] { turn(-1); }));
+    BindPageKeys(this, pages_, {texts_.at(OrderText::OrderNo), lookups_.at(OrderLookup::ProfSys), currency_, memo_});
 
     pages_->setCurrentIndex(0);
     texts_.at(OrderText::OrderNo)->setFocus();
