@@ -180,7 +180,6 @@ private:
                 started = true;
                 if (d.Header) {
                     if (auto box = Emit(*d.Header)) {
-                        boxes_.back().KeepWithNext = true;
                         if (d.Header->Repeat) repeat_.push_back(std::make_shared<const Box>(*box));
                     }
                 }
@@ -208,6 +207,7 @@ private:
         Box b = Layout(band);
         b.BreakBefore = band.NewPageBefore;
         b.BreakAfter = band.NewPageAfter;
+        b.KeepWithNext = band.KeepWithNext;
         b.Keep = keepDepth_ > 0 ? keepId_ : 0;
         b.Repeat = repeat_;
         boxes_.push_back(std::move(b));
@@ -387,7 +387,15 @@ private:
                 need = 0;
                 for (std::size_t j = i; j < boxes_.size() && boxes_[j].Keep == b.Keep; ++j) need += boxes_[j].Height;
             }
-            if (b.KeepWithNext && i + 1 < boxes_.size()) need = std::max(need, b.Height + boxes_[i + 1].Height);
+            if (b.KeepWithNext) {
+                // A chain of bands kept with their next one goes over together with the first band after it.
+                std::int32_t chain = 0;
+                for (std::size_t j = i; j < boxes_.size(); ++j) {
+                    chain += boxes_[j].Height;
+                    if (!boxes_[j].KeepWithNext) break;
+                }
+                need = std::max(need, chain);
+            }
             // A kept record taller than a page cannot be helped by a break: it flows on.
             if (need > BodyBottom() - BodyTop()) need = b.Height;
             if ((pendingBreak || b.BreakBefore || y_ + need > BodyBottom()) && placedBody_) {

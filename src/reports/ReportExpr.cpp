@@ -51,10 +51,16 @@ const NumberFormat& RussianFormats() {
     return f;
 }
 
+// A real as a report shows it: at most four decimals, trailing zeros dropped ("3,22", "1,5").
 std::string ShortReal(long double v) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.12Lg", v);
+    std::snprintf(buf, sizeof buf, "%.4Lf", v);
     std::string s = buf;
+    if (s.find('.') != std::string::npos) {
+        while (s.back() == '0') s.pop_back();
+        if (s.back() == '.') s.pop_back();
+    }
+    if (s == "-0") s = "0";
     for (char& c : s)
         if (c == '.') c = ',';
     return s;

@@ -23,11 +23,11 @@ constexpr PaperSize kPapers[] = {{"A3", 2970, 4200}, {"A4", 2100, 2970}, {"A5", 
 
 // The attributes each element may carry; anything else is refused.
 const std::map<std::string, std::set<std::string>>& KnownAttributes() {
-    static const std::set<std::string> band = {"height", "if", "keeptogether", "newpagebefore", "newpageafter"};
+    static const std::set<std::string> band = {"height", "if", "keeptogether", "keepwithnext", "newpagebefore", "newpageafter"};
     static const std::map<std::string, std::set<std::string>> m = {
         {"report", {"title", "paper", "orientation", "margins", "font", "size"}},
         {"pageheader", band}, {"pagefooter", band}, {"title", band}, {"summary", band}, {"band", band},
-        {"header", {"height", "if", "newpagebefore", "newpageafter", "repeat"}},
+        {"header", {"height", "if", "newpagebefore", "newpageafter", "repeat", "keepwithnext"}},
         {"row", band},
         {"footer", band},
         {"data", {"source", "name", "init"}},
@@ -335,6 +335,7 @@ private:
         b.NewPageBefore = Flag(n, "newpagebefore", false);
         b.NewPageAfter = Flag(n, "newpageafter", false);
         b.Repeat = Flag(n, "repeat", false);
+        b.KeepWithNext = Flag(n, "keepwithnext", kind == TRptBand::Kind::Header);
         for (const pugi::xml_node& c : n.children()) {
             if (c.type() == pugi::node_pcdata) {
                 At(c);

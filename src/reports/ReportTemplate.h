@@ -78,6 +78,7 @@ struct TRptBand {
     bool NewPageBefore = false;
     bool NewPageAfter = false;
     bool Repeat = false;        ///< a header printed again at the top of each following page
+    bool KeepWithNext = false;  ///< never the last band on a page (a header is always so)
     std::vector<TRptObject> Objects;
 };
 
