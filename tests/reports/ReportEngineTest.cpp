@@ -99,6 +99,29 @@ TEST(ReportEngine, KeepsARecordWithItsDetailsTogether) {
     }
 }
 
+TEST(ReportEngine, BandsKeptWithTheNextOneMoveTogether) {
+    // 12 mm are left under the 265 mm band: position and sash headings (10 mm) fit, not with the
+    // first item under them. A chain of kept bands goes over as a whole.
+    for (const char* keep : {"yes", "no"}) {
+        FakeReportData d;
+        d.AddSource("pos", {{{"_POS", Value("Поз 1")}}});
+        d.AddNested("sets", "pos", {{{{"_SET", Value("Створка 1")}}}});
+        d.AddNested("items", "sets", {{{{"_ITEM", Value("Петля")}}}});
+        const TPreparedReport r = Lay(
+            std::string("<band height='265'/>"
+                        "<data source='pos'><row height='5' keepwithnext='") + keep +
+                "'><text x='0' y='0' width='50' height='5'>[_POS]</text></row>"
+                "<data source='sets'><row height='5' keepwithnext='yes'><text x='0' y='0' width='50' height='5'>[_SET]</text></row>"
+                "<data source='items'><row height='5'><text x='0' y='0' width='50' height='5'>[_ITEM]</text></row></data>"
+                "</data></data>",
+            d);
+        ASSERT_EQ(r.Pages.size(), 2u) << keep;
+        EXPECT_NE(FindLine(r.Pages[std::string(keep) == "yes" ? 1 : 0], "Поз 1"), nullptr) << keep;
+        EXPECT_NE(FindLine(r.Pages[1], "Створка 1"), nullptr) << keep;
+        EXPECT_NE(FindLine(r.Pages[1], "Петля"), nullptr) << keep;
+    }
+}
+
 TEST(ReportEngine, StretchingTextGrowsItsBandAndTheCellsBesideIt) {
     FakeReportData d;
     d.Globals["_NOTE"] = Value("Ручка на высоте 1050 мм от низа створки, петли скрытые");
