@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QPrinter>
 #include <QImage>
 #include <QPainter>
@@ -140,6 +141,30 @@ TEST_F(ReportOutput, PreviewAndPdfPaintTheSameLayoutAtAnyZoom) {
     ASSERT_FALSE(one.empty());
     ASSERT_FALSE(two.empty());
     EXPECT_NEAR(two.front(), 2 * one.front(), 2);
+}
+
+TEST(ReportOutputPicture, PicturesPaintFromTheirBytesKeepingTheirShape) {
+    // A red picture twice as wide as high, in a square box: it fills the middle half.
+    QImage red(40, 20, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(red.save(&buffer, "PNG"));
+    TPreparedPage page;
+    page.Width = 400;
+    page.Height = 400;
+    TPreparedPicture picture;
+    picture.Box = {0, 0, 400, 400};
+    picture.Bytes = std::make_shared<const std::string>(png.constData(), static_cast<std::size_t>(png.size()));
+    page.Items.emplace_back(picture);
+    QImage image(100, 100, QImage::Format_RGB32);
+    QPainter painter(&image);
+    PaintReportPage(painter, page, 0.25);
+    painter.end();
+    EXPECT_EQ(image.pixelColor(50, 50), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(50, 10), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(50, 90), QColor(Qt::white));
 }
 
 }  // namespace

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "common/Error.h"
 #include "reports/ReportEngine.h"
 #include "FakeReportData.h"
@@ -226,6 +231,34 @@ TEST(ReportEngine, SketchIsRecordedOnThePageOrShowsThePlaceholder) {
             EXPECT_EQ(FindLine(page, "ЭСКИЗ ИЗДЕЛИЯ")->At, (TPoint{200 + (400 - 130) / 2, 150 + (300 - 40) / 2}));
         }
     }
+}
+
+TEST(ReportEngine, PictureTakesTheProvidersFileAndKeepsItsOwnOtherwise) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("ftf-report-picture-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "own.png") << "OWN";
+    std::ofstream(dir / "logo.png") << "LOGO";
+    struct Case {
+        std::string logo;
+        const char* shown;
+    };
+    for (const Case& c : {Case{(dir / "logo.png").string(), "LOGO"}, Case{(dir / "absent.png").string(), "OWN"}, Case{"", "OWN"}}) {
+        FakeReportData d;
+        d.Logo = c.logo;
+        std::string error;
+        auto t = ParseReportTemplate(
+            "<report><band height='30'><picture x='0' y='0' width='30' height='20' name='LogoPicture' file='own.png'/></band></report>",
+            dir.string(), d, error);
+        ASSERT_NE(t, nullptr) << error;
+        const TPreparedReport r = RunReport(*t, d, kMetrics);
+        const TPreparedPicture* picture = nullptr;
+        for (const auto& item : r.Pages.at(0).Items)
+            if (auto* p = std::get_if<TPreparedPicture>(&item)) picture = p;
+        ASSERT_NE(picture, nullptr) << c.logo;
+        ASSERT_NE(picture->Bytes, nullptr);
+        EXPECT_EQ(*picture->Bytes, c.shown) << c.logo;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(ReportEngine, ProviderFailureStopsTheRun) {
