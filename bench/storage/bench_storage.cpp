@@ -117,8 +117,17 @@ void Generate(const std::string& dir) {
         if (i < 10) { set("FalzLuft", std::to_string(12 + 4 * (i % 2))); set("FalzSize", "20"); set("FalzPos", "9"); }
         if (i >= 20 && i < 30) set("StulpType", std::to_string(i % 10));
     });
-    Write(dir, "FrnComp.DB", kComplects, [&](int i, auto set) { set("ID", Id("K", i)); set("Name", "Комплект " + std::to_string(i)); set("Group", num(10)); set("Use", "1"); });
-    Write(dir, "FrnSide.DB", 2 * kComplects, [&](int i, auto set) { set("ID", Id("K", i / 2)); set("Side", std::to_string(1 + i % 2)); set("MaxSize", "3000"); });
+    // Nine in ten are main complects of a single sash (group 10, sub-group 0),
+    // the rest handles (group 30), so that the fittings dialog offers both lists.
+    Write(dir, "FrnComp.DB", kComplects, [&](int i, auto set) {
+        set("ID", Id("K", i)); set("Name", "Комплект " + std::to_string(i)); set("Group", i % 10 == 9 ? "30" : "10");
+        set("SubGroup", "0"); set("CommonGrp", "0"); set("Material", "0"); set("Use", "1");
+    });
+    // Every complect fits the four straight sides of a rectangular sash up to 3 m.
+    Write(dir, "FrnSide.DB", 4 * kComplects, [&](int i, auto set) {
+        set("ID", Id("K", i / 4)); set("Side", std::to_string(1 + i % 4)); set("MinSize", "0"); set("MaxSize", "3000");
+        set("MinAngle", "0"); set("MaxAngle", "360");
+    });
     Write(dir, "FrnItem.DB", kElements, [&](int i, auto set) { set("ID", ElementId(i)); set("Name", "Элемент " + std::to_string(i)); });
     Write(dir, "FrnSet.DB", kSetRows, [&](int i, auto set) {
         set("ID", Id("K", i % kComplects)); set("Item", ElementId(static_cast<int>(rng() % kElements))); set("Key", std::to_string(i + 1));

@@ -1,6 +1,7 @@
 #include "app/DataModules.h"
 
 #include "app/Startup.h"
+#include "calc/FurnCalc.h"
 #include "catalogue/Tdm.h"
 #include "common/Error.h"
 #include "model/CatalogueServices.h"
@@ -24,8 +25,12 @@ struct RunDataModules::Impl {
     std::unique_ptr<TDM> catalogue;
     std::unique_ptr<TCatalogueModelServices> services;
     IModelCatalogue* previousServices = nullptr;
+    // The fittings calculation the positions' sets run.
+    std::unique_ptr<TFurnEngine> engine;
+    IFurnEngine* previousEngine = nullptr;
 
     ~Impl() {
+        if (engine) SetFurnEngine(previousEngine);
         if (services) SetModelCatalogue(previousServices);
         g_catalogue = nullptr;
     }
@@ -41,6 +46,8 @@ void RunDataModules::FillHooks(StartupHooks& hooks) {
         g_catalogue = impl->catalogue.get();
         impl->services = std::make_unique<TCatalogueModelServices>(*impl->catalogue);
         impl->previousServices = SetModelCatalogue(impl->services.get());
+        impl->engine = std::make_unique<TFurnEngine>(*impl->catalogue);
+        impl->previousEngine = SetFurnEngine(impl->engine.get());
     };
     hooks.configureDatabases = [impl] {
         if (impl->catalogue) ConfigureDatabases(*impl->catalogue, AppPaths());

@@ -110,6 +110,11 @@ std::optional<int> MainController::FindFile(const std::string& file) const {
     return std::nullopt;
 }
 
+bool MainController::FileHeldByAnother(int id, const std::string& file) const {
+    const std::optional<int> holder = FindFile(file);
+    return holder && *holder != id;
+}
+
 std::optional<int> MainController::FindKind(ChildKind kind) const {
     for (const ChildInfo& c : host_.Children())
         if (c.kind == kind) return c.id;

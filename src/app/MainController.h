@@ -151,6 +151,9 @@ public:
     /// state of the settings applies to a first child unless `fromRegister`. The window's id,
     /// nullopt when none was made or found.
     std::optional<int> OpenFile(ChildKind kind, const std::string& file, bool fromRegister = false);
+    /// True when a document window other than `id` holds `file` (compared canonically): `id`
+    /// must not save over it.
+    bool FileHeldByAnother(int id, const std::string& file) const;
     /// "Сохранить" and the save button: save-as for a new document, else the plain save.
     void Save();
     /// "&Сохранить как...".

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/ExportModels.h"
 #include "app/NewDocuments.h"
 #include "app/OrderDialogs.h"
 #include "app/OrderFiling.h"
@@ -41,6 +42,7 @@ const char* const kRenameQuestion =
     "Изменился номер заказа. Переименовать файл согласно нового номера?";
 const char* const kOverwriteQuestion = "Файл %s уже существует! Переписать поверх?";
 const char* const kMoveFailed = "Ошибка переноса файла заказа согласно статуса!";
+const char* const kFileHeld = "Файл %s открыт в другом окне программы.\r\nЗакройте то окно или выберите другое имя файла.";
 const char* const kSaveError = "Ошибка сохранения заказа!\r\n(%s)";
 const char* const kRegisterQuestion = "Зарегистрировать заказ / обновить данные в реестре?";
 const char* const kRegisterNoNumber =
@@ -220,6 +222,7 @@ bool OrderController::SaveOrder(const std::optional<std::string>& file) {
     if (file) {
         // Whatever folder was chosen, an order is saved into the orders folder.
         const std::string target = InOrdersDir(*file);
+        if (!SameFile(target, fileName_) && !FileFree(target)) return false;
         // The dialog confirmed replacing the file it showed; another order in the orders folder
         // under that name is not replaced without asking.
         if (!SameFile(target, *file) && !SameFile(target, fileName_) && Exists(target) &&
@@ -244,6 +247,7 @@ bool OrderController::SaveOrder(const std::optional<std::string>& file) {
         }
         // An order whose file lies elsewhere (the archive folder) moves back into the orders folder.
         target = InOrdersDir(target);
+        if (!SameFile(target, fileName_) && !FileFree(target)) return false;
         if (!EnsureFolderOf(fileName_) || !order_->SaveToFile(fileName_)) return false;
         if (!SameFile(target, fileName_)) {
             if (!EnsureFolderOf(target)) return false;
@@ -270,6 +274,12 @@ bool OrderController::SaveOrder(const std::optional<std::string>& file) {
     lastSavedCustomer_ = order_->Customer;
     lastSavedObject_ = order_->ObjectName;
     return true;
+}
+
+bool OrderController::FileFree(const std::string& file) {
+    if (!heldElsewhere_ || !heldElsewhere_(file)) return true;
+    ShowError(FillMessage(kFileHeld, {file}));
+    return false;
 }
 
 bool OrderController::FileNewOrder(const std::string& file) {
@@ -692,6 +702,10 @@ void OrderController::HandleRequests() {
         requests_.pop_front();
         HandleRequest(r);
     }
+}
+
+bool OrderController::Export(ExportKind kind, ExportUi& ui) {
+    return RunExportCommand(dm_, kind, ExportSource{order_.get(), nullptr}, ui);
 }
 
 }  // namespace ftf

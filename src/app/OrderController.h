@@ -13,12 +13,16 @@
 
 #include <array>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace ftf {
+
+class ExportUi;
+enum class ExportKind;
 
 class OrderDialogs;
 class OrderRegister;
@@ -108,6 +112,9 @@ public:
     /// ProposedFileName for a new order, else FileName), then SaveOrder with the chosen name.
     /// False when cancelled.
     bool SaveDocumentAs();
+    /// Tells whether another window of the program holds a file: such a file is never saved over
+    /// or renamed onto, or the two windows would overwrite each other's saves. None: no check.
+    void SetFileHeldElsewhere(std::function<bool(const std::string& file)> check) { heldElsewhere_ = std::move(check); }
     /// The closing question: true when the window may close. Unsaved: "Сохранить заказ?"; Yes
     /// saves (Save) and allows closing only when that succeeded, No allows it, Cancel refuses.
     bool CanClose();
@@ -184,6 +191,11 @@ public:
     /// `saved` (it is as it was when last saved).
     void DocumentRestored(bool saved, int focus);
 
+    // --- Exports -----------------------------------------------------------------------------------
+    /// "Сервис" → "Экспорт в специальном формате" → the format: RunExportCommand on the order
+    /// (its ticked positions). True when the dialog was confirmed.
+    bool Export(ExportKind kind, ExportUi& ui);
+
     // --- Requests ----------------------------------------------------------------------------------
     void PostRequest(OrderRequest request) { requests_.push_back(request); }
     /// The pending requests in order of arrival, removed from the queue.
@@ -196,6 +208,8 @@ public:
 private:
     bool RowSelected() const { return SelectedIndex() >= 0; }
     bool CheckOrderNumber();
+    /// False (shown) when another window holds `file`.
+    bool FileFree(const std::string& file);
     /// Writes a new order into `file` and registers its number as one step (FileOrder); a number
     /// taken meanwhile is refused as the number check refuses it. True when written.
     bool FileNewOrder(const std::string& file);
@@ -226,6 +240,7 @@ private:
     std::array<std::string, 4> status_;
     OrderCommandState commands_;
     std::deque<OrderRequest> requests_;
+    std::function<bool(const std::string&)> heldElsewhere_;
 };
 
 }  // namespace ftf

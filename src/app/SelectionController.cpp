@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/ExportModels.h"
 #include "app/NewDocuments.h"
 #include "catalogue/Lookups.h"
 #include "catalogue/Table.h"
@@ -431,6 +432,10 @@ void SelectionController::ProcessRequests() {
         case SelectionRequest::AddFromRegister: AddFromRegister(); break;
         }
     }
+}
+
+bool SelectionController::Export(ExportKind kind, ExportUi& ui) {
+    return RunExportCommand(dm_, kind, ExportSource{nullptr, selection_.get()}, ui);
 }
 
 }  // namespace ftf

@@ -22,6 +22,9 @@
 
 namespace ftf {
 
+class ExportUi;
+enum class ExportKind;
+
 class TDM;
 class OrderRegister;
 class TftfOrderSelection;
@@ -151,6 +154,11 @@ public:
     void MoveItem(int from, int to);
     /// The selected row changed (−1: none): focus tracking.
     void SelectRow(int row);
+
+    // --- Exports -----------------------------------------------------------------------------------
+    /// "Сервис" → the format: RunExportCommand on the selection (its ticked entries). True when
+    /// the dialog was confirmed.
+    bool Export(ExportKind kind, ExportUi& ui);
 
     // --- Requests -------------------------------------------------------------------------------
     void PostRequest(SelectionRequest request) { requests_.push_back(request); }

@@ -1,6 +1,7 @@
 #include "catalogue/ParadoxWriter.h"
 
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <sstream>
@@ -165,9 +166,11 @@ void WriteParadoxTable(const std::string& path, const std::vector<ParadoxFieldSp
                     break;
                 }
                 case pxBcd: {
-                    Number(v, f);  // checks the text
-                    std::string copy = v;
-                    PX_put_data_bcd(doc, p, f.decimals, copy.data());
+                    // pxlib reads the text by the field's decimals and drops digits of a text
+                    // written otherwise ("360" became 36): it gets exactly that many.
+                    char text[64];
+                    std::snprintf(text, sizeof text, "%.*f", f.decimals, Number(v, f));
+                    PX_put_data_bcd(doc, p, f.decimals, text);
                     break;
                 }
                 default: break;

@@ -216,6 +216,8 @@ std::string SashJson(const TftfFlugel& s) {
         materials.Add(JsonWriter::Object()
                           .Str("ArticleId", m->ArticleId)
                           .Float("MatQuantity", m->MatQuantity)
+                          .Cash("BasePrice", m->BasePrice)
+                          .Cash("ReservedMoney", m->ReservedMoney)
                           .Cash("MatPrice", m->MatPrice)
                           .Cash("MatCost", m->MatCost)
                           .Text());

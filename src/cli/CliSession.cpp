@@ -59,7 +59,7 @@ AppPathsRecord SessionPaths(const SessionOptions& o) {
 }
 
 CliSession::CliSession(const SessionOptions& options)
-    : previousPaths_(AppPaths()), prompter_(false, options.saveAnswer) {
+    : previousPaths_(AppPaths()), prompter_(options.assumeYes, options.saveAnswer) {
     prompterScope_ = std::make_unique<ScopedPrompter>(prompter_);
     try {
         AppPathsRecord paths = SessionPaths(options);

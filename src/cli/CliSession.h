@@ -36,6 +36,7 @@ struct SessionOptions {
     std::string catalog;
     std::string server;
     bool debug = false;                   ///< the settings' DebugMode
+    bool assumeYes = false;               ///< destructive questions (overwrite) answered OK: --yes
     /// The answer to "save the changed document?": only a command that changes a document
     /// (order recalc) says Yes.
     std::optional<bool> saveAnswer = false;

@@ -162,6 +162,7 @@ int Show(const Args& a) {
                           .Str("ArticleId", m->ArticleId)
                           .Float("MatQuantity", m->MatQuantity)
                           .Cash("BasePrice", m->BasePrice)
+                          .Cash("ReservedMoney", m->ReservedMoney)
                           .Cash("MatPrice", m->MatPrice)
                           .Cash("MatCost", m->MatCost)
                           .Text());

@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <unordered_set>
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "common/Cp1251.h"
@@ -312,6 +314,13 @@ public:
         FileLock lock(path_ + ".lock");
         IniDocument merged = ReadFile();
         for (const Change& c : pending_) Apply(merged, c);
+        // The store holds the user's FTP password: only its owner may read it. The safe write
+        // keeps the mode of the file it replaces.
+        const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::fchmod(fd, 0600);
+            ::close(fd);
+        }
         WriteFileSafely(path_, merged.Text());
         doc_ = std::move(merged);
         pending_.clear();

@@ -253,7 +253,9 @@ bool TftfSetup::SaveIni() {
     str("FTP", "ftpHost", ftpHost);
     num("FTP", "ftpPort", ftpPort);
     guard([&] { ini.WriteString("FTP", "ftpUserName", EncodeSetupHex(ftpUserName)); });
-    guard([&] { ini.WriteString("FTP", "ftpPassword", EncodeSetupHex(ftpPassword)); });
+    // The password is never written here: every user of the catalogue folder reads this file.
+    // A user's own password lives in the user's registry store; a value an older version left
+    // here stays as it is and is still read as the fallback.
     str("FTP", "ftpDir", ftpDir);
     guard([&] { ini.WriteBool("FTP", "ftpUpload", ftpUpload); });
 

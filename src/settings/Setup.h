@@ -25,7 +25,8 @@
 //             DefProfThickness reals 0; UserDefineHeight boolean true ro
 //   Report    Logo                                                         text, empty, ro
 //   FTP       ftpHost ftpDir texts; ftpPort integer 21; ftpUserName ftpPassword texts stored
-//             hex-encoded (EncodeSetupHex); ftpUpload boolean false
+//             hex-encoded (EncodeSetupHex); ftpUpload boolean false. ftpPassword is only read
+//             (an older version's fallback): a password entered now goes to the user's registry
 // Booleans are integers in the file, non-zero meaning true; written "1" / "0".
 //
 // Registry key kSetupRegistryKey, value name = field name: the five window values as integers
@@ -127,7 +128,7 @@ public:
     std::string ftpHost;
     std::int32_t ftpPort = 0;
     std::string ftpUserName;  ///< plain text in memory, hex-encoded in the file
-    std::string ftpPassword;  ///< plain text in memory, hex-encoded in the file
+    std::string ftpPassword;  ///< as read from the file (hex-encoded there); never written back
     std::string ftpDir;
     bool ftpUpload = false;
 

@@ -6,7 +6,11 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QShortcut>
+#include <QTabWidget>
 #include <cmath>
+
+#include "ui/GuardedSlot.h"
 
 namespace ftf::ui {
 
@@ -52,6 +56,23 @@ bool EnterEditsGrid(QKeyEvent* event, QAbstractItemView* grid, int column) {
         grid->edit(grid->currentIndex().siblingAtColumn(column));
     event->accept();
     return true;
+}
+
+
+void BindPageKeys(QWidget* dialog, QTabWidget* pages, std::vector<QWidget*> firstFields) {
+    auto turn = [pages, firstFields = std::move(firstFields)](int step) {
+        const int n = pages->count();
+        if (n == 0) return;
+        pages->setCurrentIndex((pages->currentIndex() + step + n) % n);
+        const auto at = static_cast<std::size_t>(pages->currentIndex());
+        if (at < firstFields.size() && firstFields[at] && pages->currentWidget()->isAncestorOf(firstFields[at]))
+            firstFields[at]->setFocus();
+    };
+    for (const QKeySequence& key : {QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)})
+        QObject::connect(new QShortcut(key, dialog), &QShortcut::activated, dialog, GuardedSlot([turn] { turn(1); }));
+    for (const QKeySequence& key : {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+                                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageUp)})
+        QObject::connect(new QShortcut(key, dialog), &QShortcut::activated, dialog, GuardedSlot([turn] { turn(-1); }));
 }
 
 }  // namespace ftf::ui

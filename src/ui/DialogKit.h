@@ -15,6 +15,7 @@ class QDialog;
 class QHBoxLayout;
 class QKeyEvent;
 class QPushButton;
+class QTabWidget;
 class QWidget;
 
 namespace ftf::ui {
@@ -30,6 +31,12 @@ QHBoxLayout* OkCancelRow(QDialog* dialog, QPushButton*& ok, QPushButton*& cancel
 
 /// Sets the tab order along the widgets (null entries are skipped).
 void SetTabChain(const std::vector<QWidget*>& widgets);
+
+/// Ctrl+Tab (and Ctrl+PgDown) turns `pages` forward, Ctrl+Shift+Tab (and Ctrl+PgUp) back, from
+/// any field of `dialog`, and puts the focus on the new page's entry of `firstFields` (one per
+/// page; null leaves the focus to the page). A drop-down list or a document area above the dialog
+/// would take the key otherwise.
+void BindPageKeys(QWidget* dialog, QTabWidget* pages, std::vector<QWidget*> firstFields);
 
 /// Enter pressed in a dialog whose focus is in `grid` or in its cell editor: on the grid the
 /// current row's cell of `column` opens for editing, inside an editor the editor's delegate has

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <string>
 
 #include "app/MainController.h"
@@ -36,6 +37,8 @@ public:
     virtual bool SaveDocument() { return true; }
     /// "&Сохранить как...". False when cancelled or failed.
     virtual bool SaveDocumentAs() { return true; }
+    /// How the window asks whether another window holds a file it is about to save under.
+    virtual void SetFileHeldElsewhere(std::function<bool(const std::string& file)>) {}
     /// The window became the current child: its currency context and commands take effect.
     virtual void Activated() {}
     virtual bool CommandEnabled(ChildCommand) const { return false; }

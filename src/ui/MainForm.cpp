@@ -4,17 +4,20 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QtDebug>
+#include <algorithm>
 
 #include "app/CurrencyRates.h"
 #include "common/Dates.h"
@@ -69,9 +72,16 @@ TMainForm::TMainForm(SettingsSession* settings) : settings_(settings), controlle
     // The signal also comes (with no window) when a modal dialog takes the focus; the handler
     // looks at the current sub-window, which stays put then.
     connect(mdiArea_, &QMdiArea::subWindowActivated, this, GuardedSlot([this] { OnCurrentChanged(); }));
-    move(0, 0);
-    resize(640, 480);
+    // A normal window takes most of the screen: an order's list, its sketch and a dialog beside
+    // them need the room; the saved state may still maximise it.
     setMinimumSize(640, 480);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        resize(std::max(640, area.width() * 4 / 5), std::max(480, area.height() * 4 / 5));
+        move(area.center() - rect().center());
+    } else {
+        resize(640, 480);
+    }
     UpdateMenuItems();
 }
 
@@ -345,12 +355,18 @@ int TMainForm::AddChild(std::unique_ptr<DocumentWindow> window) {
     sub->setWindowIcon(style()->standardIcon(QStyle::SP_FileIcon));
     const int id = nextId_++;
     sub->setProperty(kChildIdProperty, id);
+    w->SetFileHeldElsewhere([this, id](const std::string& file) { return controller_.FileHeldByAnother(id, file); });
     connect(w, &DocumentWindow::StateChanged, this, GuardedSlot([this, p = QPointer<DocumentWindow>(w)] {
                 AfterChildCommand(p);
             }));
     // A closed child leaves: the next current one (or none) takes over once it is gone.
     connect(sub, &QObject::destroyed, this, GuardedSlot([this] { OnCurrentChanged(); }));
+    // The sub-window opens at the size its document window asked for (the document area would
+    // give it only its size hint), as far as the area holds it.
+    const QSize wanted = w->size();
     sub->show();
+    const QSize frame = sub->size() - sub->widget()->size();
+    sub->resize((wanted + frame).boundedTo(mdiArea_->viewport()->size()));
     mdiArea_->setActiveSubWindow(sub);
     OnCurrentChanged();
     return id;

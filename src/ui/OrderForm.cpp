@@ -19,6 +19,7 @@
 #include "documents/Order.h"
 #include "settings/Setup.h"
 #include "ui/DialogKit.h"
+#include "ui/ExportDlg.h"
 #include "ui/GuardedSlot.h"
 #include "ui/OrderListModel.h"
 #include "ui/QtOrderDialogs.h"
@@ -158,6 +159,8 @@ void OrderFormView::Build() {
     summary->addWidget(info);
     summary->setStretchFactor(0, 3);
     summary->setStretchFactor(1, 2);
+    // The summary's lines stay readable however narrow the window is made.
+    summary->setMinimumWidth(220);
     auto* split = new QSplitter(Qt::Horizontal, &form);
     split->addWidget(list);
     split->addWidget(summary);
@@ -263,6 +266,13 @@ void OrderFormView::BuildMenu() {
     menu->addAction(Action("RedoItem", QStringLiteral("Повторит&ь"), QKeySequence(Qt::CTRL | Qt::Key_Y), [this] {
         if (busy == 0) undo->redo();
     }));
+    // Supplier exports: shown only where the user's option turns them on.
+    AddExportMenu(menu, &form, [this, &c](ExportKind kind) {
+        Plain([this, &c, kind] {
+            QtExportUi ui(&form);
+            c.Export(kind, ui);
+        });
+    });
 }
 
 void OrderFormView::Edit(OrderEditScope scope, const char* text, const std::function<void()>& command, int index, int to) {
@@ -367,6 +377,10 @@ TOrderForm::TOrderForm(TDM& dm, FurnSetDialogFn furnSetDialog, QWidget* parent)
     : DocumentWindow(parent), view_(std::make_unique<OrderFormView>(*this, dm, std::move(furnSetDialog))) {
     view_->Build();
     resize(760, 420);
+}
+
+void TOrderForm::SetFileHeldElsewhere(std::function<bool(const std::string& file)> check) {
+    Controller().SetFileHeldElsewhere(std::move(check));
 }
 
 TOrderForm::~TOrderForm() {

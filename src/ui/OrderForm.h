@@ -55,6 +55,7 @@ public:
     bool IsSavedDocument() const override;
     bool SaveDocument() override;
     bool SaveDocumentAs() override;
+    void SetFileHeldElsewhere(std::function<bool(const std::string& file)> check) override;
     void Activated() override;
     bool CommandEnabled(ChildCommand command) const override;
     void RunCommand(ChildCommand command) override;

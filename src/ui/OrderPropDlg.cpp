@@ -40,10 +40,11 @@ const TextField kTexts[] = {
     {OrderText::Customer, "CustomerEdit", "За&казчик"},
     {OrderText::ObjectName, "ObjectNameEdit", "&Наименование объекта"},
     {OrderText::Address, "AddressEdit", "&Адрес объекта"},
-    {OrderText::Phones, "PhonesEdit", "Контактный &телефон"},
+    {OrderText::Phones, "PhonesEdit", "Контактный тел&ефон"},
     {OrderText::Remark, "RemEdit", "&Метка"},
 };
 
+// The labels' mnemonics differ from each other on a page and from the pages' own (Р, Т, В, П).
 struct LookupField {
     OrderLookup lookup;
     const char* name;
@@ -55,12 +56,12 @@ const LookupField kLookups[] = {
     {OrderLookup::OuterProfColor, "OuterProfColorEdit", "Цвет профиля (сн&аружи)"},
     {OrderLookup::FurnSys, "FurnSysEdit", "&Фурнитура"},
     {OrderLookup::FurnColor, "FurnColorEdit", "Цвет &декор. накладок"},
-    {OrderLookup::Handle, "HandleEdit", "&Ручка"},
-    {OrderLookup::FalzType, "FalzCombo", "Параметры &фальца: "},
+    {OrderLookup::Handle, "HandleEdit", "Р&учка"},
+    {OrderLookup::FalzType, "FalzCombo", "Параметры фаль&ца: "},
     {OrderLookup::Dornmass, "DornCombo", "Дорн&масс: "},
     {OrderLookup::StulpType, "StulpTypeCombo", "Тип &штульпа: "},
-    {OrderLookup::OpenType, "OpenTypeCombo", "Тип ст&ворки: "},
-    {OrderLookup::Material, "MaterialEdit", "Мате&риал"},
+    {OrderLookup::OpenType, "OpenTypeCombo", "Тип створ&ки: "},
+    {OrderLookup::Material, "MaterialEdit", "Материа&л"},
 };
 
 }  // namespace
@@ -95,6 +96,8 @@ TOrderPropDlg::TOrderPropDlg(OrderPropModel& model, QWidget* parent) : QDialog(p
     chain.insert(chain.end(), {currency_, rates_, findChild<QPushButton*>(QStringLiteral("CurrencyBut")), nds_, memo_,
                                findChild<QPushButton*>(QStringLiteral("ClearBut")), ok_, cancel});
     SetTabChain(chain);
+
+    BindPageKeys(this, pages_, {texts_.at(OrderText::OrderNo), lookups_.at(OrderLookup::ProfSys), currency_, memo_});
 
     pages_->setCurrentIndex(0);
     texts_.at(OrderText::OrderNo)->setFocus();

@@ -42,6 +42,13 @@ private:
     QProgressBar* bar_;
 };
 
+namespace {
+// The dialogs open over the main window, not over the order window inside the document area: the
+// document area takes Ctrl+Tab from every widget below it to switch its windows, and the pages
+// of a dialog must get that key.
+QWidget* DialogParent(QWidget* form) { return form ? form->window() : nullptr; }
+}  // namespace
+
 QtOrderDialogs::QtOrderDialogs(TDM& dm, QWidget* parent, FurnSetDialogFn furnSetDialog)
     : dm_(dm), parent_(parent), furnSet_(std::move(furnSetDialog)) {}
 
@@ -49,14 +56,14 @@ QtOrderDialogs::~QtOrderDialogs() { delete progress_; }
 
 bool QtOrderDialogs::RunOrderDialog(TftfOrder& order, bool& pricesChanged) {
     return RunOrderProperties(dm_, order, CurrentSetup(), [this](OrderPropModel& model) {
-        TOrderPropDlg dialog(model, parent_);
+        TOrderPropDlg dialog(model, DialogParent(parent_));
         return dialog.exec() == QDialog::Accepted;
     }, pricesChanged);
 }
 
 bool QtOrderDialogs::RunPositionDialog(TftfOrder& order, TftfConstruction& position) {
     return RunPositionProperties(order, position, CurrentSetup(), [this](PositionPropModel& model) {
-        TSimplePosPropDlg dialog(model, parent_);
+        TSimplePosPropDlg dialog(model, DialogParent(parent_));
         return dialog.exec() == QDialog::Accepted;
     });
 }
@@ -65,7 +72,7 @@ bool QtOrderDialogs::RunFurnSetDialog(TftfConstruction& position) { return furnS
 
 void QtOrderDialogs::BeginProgress() {
     delete progress_;
-    progress_ = new TProgressForm(parent_);
+    progress_ = new TProgressForm(DialogParent(parent_));
     progress_->show();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

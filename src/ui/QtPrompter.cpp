@@ -2,17 +2,14 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
-#include <QHeaderView>
 #include <QInputDialog>
-#include <QLabel>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QPushButton>
-#include <QTableWidget>
-#include <QVBoxLayout>
+
+#include "ui/ChooserDlg.h"
 
 namespace ftf::ui {
 
@@ -175,35 +172,10 @@ std::optional<std::string> QtPrompter::SaveFile(const FileDialogRequest& request
 int QtPrompter::Choose(const ChoiceRequest& request) {
     if (request.rows.empty()) return -1;
     NormalCursor cursor;
-    QDialog dialog(Parent());
-    dialog.setWindowTitle(Q(request.caption));
-    auto* table = new QTableWidget(static_cast<int>(request.rows.size()), static_cast<int>(request.columns.size()),
-                                   &dialog);
-    QStringList headers;
-    for (const auto& c : request.columns) headers << Q(c);
-    table->setHorizontalHeaderLabels(headers);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    for (int r = 0; r < table->rowCount(); ++r)
-        for (int c = 0; c < table->columnCount() && c < static_cast<int>(request.rows[r].size()); ++c)
-            table->setItem(r, c, new QTableWidgetItem(Q(request.rows[r][c])));
-    table->horizontalHeader()->setStretchLastSection(true);
-    int initial = request.initialRow >= 0 && request.initialRow < table->rowCount() ? request.initialRow : 0;
-    table->selectRow(initial);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отмена"));
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    QObject::connect(table, &QTableWidget::cellDoubleClicked, &dialog, &QDialog::accept);
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(table);
-    layout->addWidget(buttons);
-    dialog.resize(560, 360);
+    TChooserDlg dialog(request, Parent());
     dialog.exec();
     // The row the cursor rests on counts, however the chooser was closed.
-    int row = table->currentRow();
-    return row >= 0 ? row : initial;
+    return dialog.Row();
 }
 
 void QtPrompter::BeginBusy(bool databaseWait) {

@@ -37,24 +37,12 @@
 #include "model/Sketch.h"
 #include "render/QtCanvas.h"
 #include "settings/Setup.h"
+#include "ui/DialogKit.h"
+#include "ui/GuardedSlot.h"
 
 namespace ftf::ui {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-std::string S(const QString& s) { return s.toStdString(); }
-
-/// Runs a user action; an error is shown instead of leaving the slot.
-void Guard(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const std::exception& e) {
-        ShowError(e.what());
-    } catch (...) {
-        ShowError("Неизвестная ошибка");
-    }
-}
 
 /// The working copy drawn to fit the widget.
 class SketchView final : public QWidget {
@@ -68,7 +56,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.fillRect(rect(), Qt::white);
-        Guard([&] {
+        Guarded([&] {
             painter.setRenderHint(QPainter::Antialiasing);
             TQtTextMetrics metrics(logicalDpiY());
             TQtCanvas canvas(painter, metrics);
@@ -104,9 +92,10 @@ public:
         ok_->setDefault(true);
         ok_->setAutoDefault(true);
         root->addWidget(buttons);
-        connect(ok_, &QPushButton::clicked, this, [this] { Guard([this] { OnOk(); }); });
+        connect(ok_, &QPushButton::clicked, this, [this] { Guarded([this] { OnOk(); }); });
         connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-        connect(tabs_, &QTabWidget::currentChanged, this, [this](int page) { Guard([this, page] { OnPage(page); }); });
+        connect(tabs_, &QTabWidget::currentChanged, this, [this](int page) { Guarded([this, page] { OnPage(page); }); });
+        BindPageKeys(this, tabs_, {posNo_, extras_, spec_});
         // The first page when the dialog opens, and only then: coming back from a message box or
         // the item editor leaves the user where they were.
         tabs_->setCurrentIndex(0);
@@ -202,13 +191,13 @@ private:
         tabs_->addTab(page, "Фурнитура");
 
         connect(leftSash_, &QRadioButton::toggled, this, [this](bool on) {
-            if (on) Guard([this] { m_.SwitchSash(1); Reload(); });
+            if (on) Guarded([this] { m_.SwitchSash(1); Reload(); });
         });
         connect(rightSash_, &QRadioButton::toggled, this, [this](bool on) {
-            if (on) Guard([this] { m_.SwitchSash(2); Reload(); });
+            if (on) Guarded([this] { m_.SwitchSash(2); Reload(); });
         });
         connect(furnSys_, &QComboBox::activated, this, [this] {
-            Guard([this] { m_.SetFurnSys(S(furnSys_->currentData().toString())); Reload(); });
+            Guarded([this] { m_.SetFurnSys(S(furnSys_->currentData().toString())); Reload(); });
         });
         auto bindCode = [this](QComboBox* c, std::string& field) {
             connect(c, &QComboBox::activated, this, [this, c, &field] {
@@ -226,7 +215,7 @@ private:
         connect(dorn_, &QComboBox::activated, this, [this] { m_.Current().Dornmass = dorn_->currentData().toInt(); });
         for (int p = 0; p < kFurnPartCount; ++p) {
             connect(parts_[p], &QComboBox::activated, this, [this, p] {
-                Guard([this, p] {
+                Guarded([this, p] {
                     m_.SetComplect(p, S(parts_[p]->currentData().toString()));
                     Reload();
                 });
@@ -235,14 +224,14 @@ private:
             auto* del = new QShortcut(QKeySequence(Qt::Key_Delete), parts_[p], nullptr, nullptr,
                                       Qt::WidgetShortcut);
             connect(del, &QShortcut::activated, this, [this, p] {
-                Guard([this, p] { m_.SetComplect(p, ""); Reload(); });
+                Guarded([this, p] { m_.SetComplect(p, ""); Reload(); });
             });
         }
         connect(userHeight_, &QCheckBox::toggled, this, [this](bool on) {
-            Guard([this, on] { m_.SetUserHeight(on); Reload(); });
+            Guarded([this, on] { m_.SetUserHeight(on); Reload(); });
         });
         connect(height_, &QSpinBox::editingFinished, this, [this] {
-            Guard([this] { m_.SetHandleHeight(height_->value()); sketch_->update(); });
+            Guarded([this] { m_.SetHandleHeight(height_->value()); sketch_->update(); });
         });
         connect(posNo_, &QLineEdit::textEdited, this, [this](const QString& t) { m_.PosNo = S(t); });
         connect(quantity_, &QSpinBox::valueChanged, this, [this](int v) { m_.Quantity = v; });
@@ -265,7 +254,7 @@ private:
         lay->addLayout(row);
         tabs_->addTab(page, "Доп. комплектация");
         auto addExtra = [this] {
-            Guard([this] {
+            Guarded([this] {
                 if (const auto id = PickComplect(this, dm_)) {
                     m_.AddExtra(*id);
                     Reload();
@@ -274,7 +263,7 @@ private:
             });
         };
         auto delExtra = [this] {
-            Guard([this] {
+            Guarded([this] {
                 const int next = m_.RemoveExtra(extras_->currentRow());
                 Reload();
                 extras_->setCurrentRow(next);
@@ -317,7 +306,7 @@ private:
         lay->addLayout(row);
         tabs_->addTab(page, "Спецификация");
         connect(add, &QPushButton::clicked, this, [this] {
-            Guard([this] {
+            Guarded([this] {
                 TFurnItemValues v;
                 if (!EditFurnItem(this, dm_, v) || v.ArticleId.empty()) return;
                 m_.AddSpecItem(spec_->currentRow(), v);
@@ -325,7 +314,7 @@ private:
             });
         });
         auto editRow = [this] {
-            Guard([this] {
+            Guarded([this] {
                 const int row = spec_->currentRow();
                 TFurnItemValues v;
                 if (!m_.SpecItemValues(row, v) || !EditFurnItem(this, dm_, v) || v.ArticleId.empty()) return;
@@ -337,7 +326,7 @@ private:
         connect(edit, &QPushButton::clicked, this, editRow);
         connect(spec_, &QTableWidget::cellDoubleClicked, this, editRow);
         connect(del, &QPushButton::clicked, this, [this] {
-            Guard([this] {
+            Guarded([this] {
                 m_.DeleteSpecItem(spec_->currentRow());
                 FillSpec();
             });
@@ -404,9 +393,11 @@ private:
             for (const std::string& v : r.ValueNames) values->addItem(Q(v));
             values->setCurrentIndex(r.Selected);
             props_->setItemWidget(item, 1, values);
-            connect(values, &QComboBox::activated, this, [this, i](int v) { m_.SelectPropValue(i, v); });
+            connect(values, &QComboBox::activated, this, [this, i](int v) { Guarded([this, i, v] { m_.SelectPropValue(i, v); }); });
         }
         props_->expandAll();
+        // The property names are the row's meaning: they are shown whole, the values take the rest.
+        props_->resizeColumnToContents(0);
     }
 
     void FillSpec() {
@@ -416,7 +407,12 @@ private:
             const TFurnSpecRow& r = rows[static_cast<std::size_t>(i)];
             const std::string cells[11] = {r.No,  r.Article1, r.Article2, r.Length,   r.SideNo, r.Count,
                                            r.Name, r.Price,   r.Cost,     r.Complect, r.Comment};
-            for (int c = 0; c < 11; ++c) spec_->setItem(i, c, new QTableWidgetItem(Q(cells[c])));
+            for (int c = 0; c < 11; ++c) {
+                auto* cell = new QTableWidgetItem(Q(cells[c]));
+                // Lengths, sides, counts and money read by their last digits.
+                if (c == 3 || c == 4 || c == 5 || c == 7 || c == 8) cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                spec_->setItem(i, c, cell);
+            }
         }
         spec_->resizeColumnsToContents();
         total_->setText(Q(m_.SpecTotal()));
@@ -508,7 +504,7 @@ public:
         connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { Confirm(); });
         connect(tree_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* it) {
             if (!it) return;
-            Guard([this, it] {
+            Guarded([this, it] {
                 selectNode_(it->data(0, Qt::UserRole).toInt());
                 FillGrid();
             });
@@ -554,7 +550,7 @@ protected:
     virtual int SortMarkColumn() const { return -1; }
 
     void Confirm() {
-        Guard([this] {
+        Guarded([this] {
             if (grid_->currentRow() >= 0) m_.SetCurrentRow(grid_->currentRow());
             if (m_.Accept()) accept();
         });
@@ -589,12 +585,12 @@ public:
         right_->insertLayout(0, bar);
         connect(searchBy_, &QComboBox::activated, this, [this](int i) { a_.SetSearchColumn(i); });
         connect(find_, &QLineEdit::textEdited, this, [this](const QString& t) {
-            Guard([this, t] {
+            Guarded([this, t] {
                 if (a_.Find(S(t))) grid_->selectRow(a_.CurrentRow());
             });
         });
         connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
-            Guard([this, column] {
+            Guarded([this, column] {
                 if (!a_.SortByColumn(column)) return;
                 const QSignalBlocker block(searchBy_);
                 searchBy_->setCurrentIndex(a_.SearchColumn());
@@ -652,12 +648,12 @@ public:
         ok->setDefault(true);
         form->addRow(buttons);
         connect(pick, &QPushButton::clicked, this, [this, &dm] {
-            Guard([this, &dm] {
+            Guarded([this, &dm] {
                 if (const auto id = PickArticle(this, dm)) article_->setText(Q(*id));
             });
         });
         connect(ok, &QPushButton::clicked, this, [this] {
-            Guard([this] {
+            Guarded([this] {
                 m_.Article = S(article_->text());
                 m_.Count = S(count_->text());
                 m_.Length = S(length_->text());
@@ -680,7 +676,7 @@ private:
 
 bool RunSetFurnDialog(QWidget* parent, TDM& dm, SetFurnModel& model) {
     bool ok = false;
-    Guard([&] {
+    Guarded([&] {
         SetFurnDlg dlg(parent, dm, model);
         ok = dlg.exec() == QDialog::Accepted;
         if (!ok) model.Cancel();
@@ -690,7 +686,7 @@ bool RunSetFurnDialog(QWidget* parent, TDM& dm, SetFurnModel& model) {
 
 bool RunSetFurnDialog(QWidget* parent, TDM& dm, TftfConstruction& position) {
     std::unique_ptr<SetFurnModel> model;
-    Guard([&] { model = std::make_unique<SetFurnModel>(dm, &position, TftfOrder::OfPosition(position), CurrentSetup()); });
+    Guarded([&] { model = std::make_unique<SetFurnModel>(dm, &position, TftfOrder::OfPosition(position), CurrentSetup()); });
     return model && RunSetFurnDialog(parent, dm, *model);
 }
 

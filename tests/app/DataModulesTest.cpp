@@ -71,8 +71,11 @@ TEST(DataModules, StartOpensTheDemoCatalogueAndInstallsTheModelLookups) {
         dm.T_FrnComp().First();
         EXPECT_TRUE(CurrentModelCatalogue().TryGetComplectName(dm.T_FrnComp().Get("ID").AsText(), name));
         EXPECT_FALSE(name.empty());
+        // The positions' sets calculate with the run's fittings engine.
+        EXPECT_NO_THROW(CurrentFurnEngine());
     }
     EXPECT_FALSE(HasCatalogueModule());
+    EXPECT_THROW(CurrentFurnEngine(), std::logic_error);
     EXPECT_THROW(CatalogueModule(), FtfError);
 }
 

@@ -362,6 +362,25 @@ TEST_F(MainControllerTest, AFileAlreadyOpenActivatesItsWindow) {
     EXPECT_EQ(host.log, (std::vector<std::string>{"create order " + dir.Str() + "/Orders/1002.ffo370"}));
 }
 
+TEST_F(MainControllerTest, AWindowMayNotSaveOverAFileAnotherWindowHolds) {
+    test::TempDir dir;
+    const std::string file = dir.Touch("Orders/1001.ffo370").string();
+    const int holder = host.Add(Kind::Order, file).id;
+    const int other = host.Add(Kind::Order, dir.Touch("Orders/1002.ffo370").string()).id;
+    struct Case {
+        int id;
+        std::string file;
+        bool held;
+    };
+    const Case cases[] = {
+        {other, file, true},
+        {other, dir.Str() + "/Orders/../Orders/1001.ffo370", true},
+        {holder, file, false},  // its own file
+        {other, dir.Str() + "/Orders/1003.ffo370", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(main.FileHeldByAnother(c.id, c.file), c.held) << c.id << " " << c.file;
+}
+
 TEST_F(MainControllerTest, AnOrderOpenedFromTheRegisterKeepsItsOwnWindowState) {
     main.OpenFile(Kind::Order, "/d/1.ffo370", true);
     EXPECT_EQ(host.log, (std::vector<std::string>{"create order /d/1.ffo370"}));

@@ -11,6 +11,7 @@
 
 #include "OrderWindowFixture.h"
 #include "common/Dates.h"
+#include "common/SafeFile.h"
 #include "documents/LastOrderNo.h"
 #include "model/Measures.h"
 
@@ -284,6 +285,34 @@ TEST_F(OrderWindowTest, RenumberingWithoutRenameKeepsTheFileAndRenumbersTheRecor
     EXPECT_TRUE(prompter.Calls().empty());
     EXPECT_EQ(ReadLastOrderNo(), "а12");
     EXPECT_EQ(RegisterRecords(), (std::map<std::string, std::string>{{"А12", "%1.FFO370"}}));
+}
+
+TEST_F(OrderWindowTest, AFileAnotherWindowHoldsIsNeitherSavedOverNorRenamedOnto) {
+    WriteOrder(orders / "7.ffo370", "7");
+    const std::string held = ReadAll(orders / "7.ffo370");
+    auto w = Window();
+    w->SetFileHeldElsewhere([this](const std::string& f) { return SameFile(f, (orders / "7.ffo370").string()); });
+    const Texts refusal{"Файл " + (orders / "7.ffo370").string() +
+                        " открыт в другом окне программы.\r\nЗакройте то окно или выберите другое имя файла."};
+    // Save-as of a new order onto it: refused before any question, nothing written.
+    w->Order().OrderNo = "7";
+    EXPECT_FALSE(w->SaveOrder((orders / "7.ffo370").string()));
+    EXPECT_EQ(prompter.Texts(Kind::Error), refusal);
+    EXPECT_TRUE(prompter.Texts(Kind::OkCancel).empty());
+    EXPECT_EQ(ReadAll(orders / "7.ffo370"), held);
+    EXPECT_TRUE(w->IsNew());
+
+    // A renumbered order renamed onto it: refused, the order stays in its own file.
+    prompter.ClearCalls();
+    ASSERT_TRUE(w->SaveOrder((orders / "8.ffo370").string()));
+    w->Order().OrderNo = "7a";
+    w->SortPositions(PositionSort::ByNumber);
+    prompter.AnswerOk(true);
+    prompter.AnswerSaveFile((orders / "7.ffo370").string());
+    EXPECT_FALSE(w->Save());
+    EXPECT_EQ(prompter.Texts(Kind::Error), refusal);
+    EXPECT_EQ(ReadAll(orders / "7.ffo370"), held);
+    EXPECT_EQ(w->FileName(), (orders / "8.ffo370").string());
 }
 
 TEST_F(OrderWindowTest, RenamingMovesTheFileAndAnExistingTargetIsReplacedOnlyWhenConfirmed) {

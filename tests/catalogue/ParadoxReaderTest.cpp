@@ -11,6 +11,7 @@
 
 #include "StorageFixture.h"
 #include "catalogue/ParadoxReader.h"
+#include "catalogue/ParadoxWriter.h"
 #include "catalogue/Value.h"
 #include "common/Error.h"
 
@@ -94,6 +95,24 @@ TEST(ParadoxRead, BcdStopsAtFirstNonDecimalDigit) {
 
     unsigned char blank[17] = {};
     EXPECT_TRUE(DecodeParadoxField(f, blank).IsBlank());
+}
+
+TEST(ParadoxWrite, BcdValuesReadBackWithEveryDigit) {
+    // Whole numbers and numbers with fewer decimals than the field once lost digits (360 read
+    // back as 36), which made every complect's side angle too small for a sash.
+    test::TempDir dir;
+    const std::string path = dir.Str() + "/Bcd.DB";
+    struct Case {
+        const char* text;
+        double value;
+    };
+    const Case cases[] = {{"360", 360}, {"7", 7}, {"-12", -12}, {"0.5", 0.5}, {"12.34", 12.34}, {"1e2", 100}, {"0", 0}};
+    std::vector<std::vector<std::string>> rows;
+    for (const Case& c : cases) rows.push_back({c.text});
+    WriteParadoxTable(path, ParseParadoxFieldList("Angle:#2"), rows);
+    const ParadoxTable t = ReadParadoxTable(path);
+    ASSERT_EQ(t.rows.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(t.rows[i][0].AsReal(), cases[i].value) << cases[i].text;
 }
 
 TEST(ParadoxRead, BlankLongIsToldFromRawBytes) {

@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdlib>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -91,6 +92,27 @@ TEST(RegistryStore, FileStorePersistsEverythingAcrossOpens) {
     EXPECT_EQ(again->ReadBinary(kRoot, "State"), std::string("\x02\x00\xff", 3));
     EXPECT_EQ(again->ReadInteger(kRoot + "\\New\\Leaf", "X"), 1);
     EXPECT_FALSE(again->ValueExists(kRoot, "Count"));
+}
+
+// The store keeps the user's FTP password: a new file and one found readable by others are
+// both left readable by the owner only.
+TEST(RegistryStore, FileIsReadableByItsOwnerOnly) {
+    TempDir dir;
+    const std::string path = dir.File("registry.ini");
+    auto mode = [&] {
+        struct stat st {};
+        ::stat(path.c_str(), &st);
+        return st.st_mode & 07777;
+    };
+    auto reg = OpenFileRegistry(path);
+    reg->WriteString("\\A", "P", "x");
+    reg->Flush();
+    EXPECT_EQ(mode(), 0600u);
+    ::chmod(path.c_str(), 0644);
+    reg->WriteString("\\A", "P", "y");
+    reg->Flush();
+    EXPECT_EQ(mode(), 0600u);
+    EXPECT_EQ(OpenFileRegistry(path)->ReadString("\\A", "P"), "y");
 }
 
 TEST(RegistryStore, FileFormatIsReadableText) {

@@ -243,7 +243,8 @@ TEST_F(SetupTest, SavingWritesEveryGroupAndLeavesReadOnlyKeysAlone) {
     EXPECT_EQ(ini.ReadString("Defaults", "DefProfWidth", ""), "60");
     EXPECT_EQ(ini.ReadString("Defaults", "DefProfThickness", ""), "0,1");
     EXPECT_EQ(ini.ReadString("FTP", "ftpUserName", ""), "6162");
-    EXPECT_EQ(ini.ReadString("FTP", "ftpPassword", ""), "efe0f0eeebfc");
+    // The password never goes into the shared file: the older value there stays as it was.
+    EXPECT_EQ(ini.ReadString("FTP", "ftpPassword", ""), "736563726574");
     EXPECT_EQ(ini.ReadString("FTP", "ftpUpload", ""), "0");
     // Read-only keys, the unchanged price group and keys the program does not know keep their lines.
     for (const char* line : {"TotalNDS=0\r\n", "ShowIncludingNDS=0\r\n", "PriceGrpNo=3\r\n", "1=Розница\r\n",
@@ -269,7 +270,7 @@ TEST_F(SetupTest, SavingWritesEveryGroupAndLeavesReadOnlyKeysAlone) {
     EXPECT_FLOAT_EQ(again.NDSTax, 10.5f);
     EXPECT_FLOAT_EQ(again.DefProfThickness, 0.1f);
     EXPECT_EQ(again.ftpUserName, "ab");
-    EXPECT_EQ(again.ftpPassword, "пароль");
+    EXPECT_EQ(again.ftpPassword, "secret");
     EXPECT_EQ(again.DovuruzadMainWinState, 2);
     EXPECT_FALSE(again.MoveToRecycled);
     EXPECT_TRUE(again.AlertIfNotFull);

@@ -72,8 +72,14 @@ TEST_F(OrderDialogsTest, OrderPropertiesStartAtTheNumberAndTabInReadingOrder) {
                                      "RegDateEdit", "AltOrderNoEdit",
                                      "CustomerEdit", "ObjectNameEdit", "AddressEdit", "PhonesEdit", "RemEdit", "OkBut",
                                      "CancelBut"}));
-    d.Pages()->setCurrentIndex(1);
-    d.LookupCombo(OrderLookup::ProfSys)->setFocus();
+    // Ctrl+Tab turns to the next page from any field, a drop-down list too, onto its first field.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(d.Pages()->currentIndex(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), d.LookupCombo(OrderLookup::ProfSys));
+    QTest::keyClick(d.LookupCombo(OrderLookup::ProfSys), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(d.Pages()->currentIndex(), 2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(d.Pages()->currentIndex(), 1);
     EXPECT_EQ(TabWalk(d, 3), (Texts{"ProfSysEdit", "InnerProfColorEdit", "OuterProfColorEdit", "FurnSysEdit"}));
     d.Pages()->setCurrentIndex(2);
     d.CurrencyCombo()->setFocus();
