@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/DialogInput.h"
+#include "app/ExportModels.h"
 #include "common/Helpers.h"
 #include "common/Prompter.h"
 #include "documents/Order.h"
@@ -74,6 +75,7 @@ const std::array<OptionField, 5> kOptionFields = {{
 
 OptionsModel::OptionsModel(const TftfSetup& setup) {
     for (std::size_t i = 0; i < kOptionFields.size(); ++i) values_[i] = setup.*kOptionFields[i].member;
+    ShowExportMenu = ExportMenuShown();
 }
 
 void OptionsModel::ApplyTo(TftfSetup& setup) const {
@@ -96,6 +98,7 @@ bool RunOptionsDialog(TftfSetup& setup, const OptionsDialog& dialog) {
     if (!dialog(model)) return false;
     model.ApplyTo(setup);
     if (setup.Loaded) setup.SaveRegistry();
+    if (model.ShowExportMenu != ExportMenuShown()) SetExportMenuShown(model.ShowExportMenu);
     return true;
 }
 

@@ -72,6 +72,10 @@ public:
     void SetValue(std::size_t field, bool on) { values_.at(field) = on; }
     void ApplyTo(TftfSetup& setup) const;
 
+    /// The export commands ("Сервис") in the document windows: a per-user choice of its own,
+    /// read when the dialog opens and written on OK; windows opened afterwards follow it.
+    bool ShowExportMenu = false;
+
 private:
     std::array<bool, kOptionFields.size()> values_{};
 };

@@ -23,8 +23,10 @@
 #include "app/RecentFiles.h"
 #include "common/Dates.h"
 #include "settings/AppPaths.h"
+#include "settings/Setup.h"
 #include "settings/RegistryStore.h"
 #include "ui/CurrencyDlg.h"
+#include "ui/ExportDlg.h"
 #include "ui/GuardedSlot.h"
 #include "ui/SettingsDlgs.h"
 #include "ui/StartupForms.h"
@@ -218,6 +220,10 @@ void TMainForm::AddSettingsItems(QMenu* setup, QMenu* help) {
     QAction* before = currency >= 0 && currency + 1 < items.size() ? items[currency + 1] : nullptr;
     setup->insertAction(before, NewAction("FirmInfoItem", QStringLiteral("Реквизиты &фирмы..."), [this] { RunFirmInfoDialog(this); }));
     setup->insertAction(before, NewAction("OptionsItem", QStringLiteral("&Настройка параметров..."), [this] { RunOptionsDialog(this); }));
+    // The supplier's FTP server is set up once by whoever installs the workstation.
+    setup->insertAction(before, NewAction("FtpSetupItem", QStringLiteral("Настройка &FTP..."), [this] {
+                            if (TftfSetup* settings = CurrentSetup()) RunFtpSetup(*settings, this);
+                        }));
     help->addSeparator();
     help->addAction(NewAction("AboutItem", QStringLiteral("&О программе..."), [this] { RunAboutDialog(this); }));
 }
@@ -338,6 +344,7 @@ void TMainForm::UpdateMenuItems() {
     for (const auto& [command, action] : commandActions_) action->setEnabled(s.Command(command));
     bands_[1]->setVisible(s.band1);
     bands_[2]->setVisible(s.band2);
+    if (const auto ftp = actions_.find("FtpSetupItem"); ftp != actions_.end()) ftp->second->setVisible(s.developerItems);
 
     const DocumentWindow* child = CurrentChild();
     ShowChildMenu(child ? child->ChildMenu() : nullptr);

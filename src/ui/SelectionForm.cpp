@@ -14,6 +14,7 @@
 
 #include "documents/Selection.h"
 #include "ui/DialogKit.h"
+#include "ui/ExportDlg.h"
 #include "ui/GuardedSlot.h"
 #include "ui/SelPropDlg.h"
 
@@ -205,6 +206,13 @@ void SelectionFormView::Build() {
         const SelectionSort how = item.second;
         Action(sort, name, QString::fromUtf8(item.first), {}, [this, &c, how] { Run([&c, how] { c.SortItems(how); }); });
     }
+    // Supplier exports: shown only where the user's option turns them on.
+    AddExportMenu(menu, &form, [this, &c](ExportKind kind) {
+        Run([this, &c, kind] {
+            QtExportUi ui(&form);
+            c.Export(kind, ui);
+        });
+    });
     Sync();
 }
 

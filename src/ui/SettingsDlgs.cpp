@@ -74,7 +74,8 @@ TFirmInfoDlg::TFirmInfoDlg(FirmInfoModel& model, QWidget* parent) : QDialog(pare
     layout->addLayout(form);
     layout->addLayout(buttons);
     edits_.front()->setFocus();
-    resize(480, sizeHint().height());
+    // Wide enough for a bank account line with its correspondent account and bank code.
+    resize(640, sizeHint().height());
 }
 
 void TFirmInfoDlg::ShowPreview() {
@@ -108,6 +109,15 @@ TOptionsDlg::TOptionsDlg(OptionsModel& model, QWidget* parent) : QDialog(parent)
         checks_.push_back(check);
         chain.push_back(check);
     }
+    auto* service = new QGroupBox(QStringLiteral("Сервис"), this);
+    auto* serviceLayout = new QVBoxLayout(service);
+    auto* exportCheck = new QCheckBox(QStringLiteral("Команды экспорта заявок поставщику в окнах заказов и выборок"), this);
+    exportCheck->setObjectName(QStringLiteral("ShowExportMenuCheck"));
+    exportCheck->setChecked(model.ShowExportMenu);
+    connect(exportCheck, &QCheckBox::toggled, this, GuardedSlot([&model](bool on) { model.ShowExportMenu = on; }));
+    serviceLayout->addWidget(exportCheck);
+    layout->addWidget(service);
+    chain.push_back(exportCheck);
     QPushButton* cancel = nullptr;
     layout->addLayout(OkCancelRow(this, ok_, cancel));
     chain.push_back(ok_);

@@ -4,6 +4,8 @@
 
 #include "app/SettingsDialogs.h"
 
+#include "app/ExportModels.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -146,6 +148,25 @@ TEST_F(SettingsDialogsTest, EveryOptionMapsToItsOwnSettingAndOkWritesTheRegistry
         return false;
     }));
     EXPECT_TRUE(s.MoveToRecycled);
+}
+
+TEST_F(SettingsDialogsTest, TheExportCommandsAreShownOnlyAfterTheUserTurnsThemOnWithOk) {
+    TftfSetup& s = *setup_;
+    ASSERT_FALSE(ExportMenuShown());  // off unless the user turned it on
+    struct Case {
+        bool tick;
+        bool ok;
+        bool shown;
+    };
+    const Case cases[] = {{true, false, false}, {true, true, true}, {true, true, true}, {false, false, true}, {false, true, false}};
+    for (const Case& c : cases) {
+        RunOptionsDialog(s, [&](OptionsModel& m) {
+            EXPECT_EQ(m.ShowExportMenu, ExportMenuShown());
+            m.ShowExportMenu = c.tick;
+            return c.ok;
+        });
+        EXPECT_EQ(ExportMenuShown(), c.shown) << c.tick << c.ok;
+    }
 }
 
 }  // namespace
