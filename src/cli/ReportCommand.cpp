@@ -48,11 +48,18 @@ const char kStatusHelp[] =
     "Код возврата: 0 — готово, 1 — ошибка, 2 — готово, но были сообщения\n"
     "(например, не найден файл шаблона).\n";
 
-// The report group of a document file, by the signature it begins with.
+// The report group of a document file, by the signature it begins with (orders of old versions
+// carry varying signatures, so anything but a selection's counts as an order).
 int ReportGroupOfFile(const std::string& file) {
     TSpecStream stream;
     ReadDocumentFile(file, stream);
-    return ReadText(stream) == kSelectionSignature ? kSelectionReportGroup : kOrderReportGroup;
+    std::string signature;
+    try {
+        signature = ReadText(stream);
+    } catch (const std::exception& e) {
+        throw FtfError("Файл " + file + " не является файлом заказа или выборки (" + e.what() + ")");
+    }
+    return signature == kSelectionSignature ? kSelectionReportGroup : kOrderReportGroup;
 }
 
 // The report folder of the command: --reports, else the configuration's.
@@ -63,11 +70,12 @@ std::string ReportFolder(const ParsedArgs& a, const CliSession& session) {
     return AbsoluteFile(dir);
 }
 
-// The report list of the document's group, read from the report folder's database.
+// The report list of the document's group, read from the report folder's database; templates
+// missing there come from the installed standard ones.
 TReportList OpenReportList(CliSession& session, const std::string& reportDir, int group, bool all) {
     TDM& dm = session.Dm();
     dm.ConfigureDatabase(dm.DB_Report, reportDir);
-    TReportList list(dm, group);
+    TReportList list(dm, group, reportDir, StandardReportsFolder());
     list.SetShowAll(all);
     return list;
 }
@@ -81,20 +89,16 @@ int List(const std::vector<std::string>& args) {
     CliSession session(SessionFrom(a));
     const std::string reportDir = ReportFolder(a, session);
     const TReportList list = OpenReportList(session, reportDir, group, a.Has("--all"));
-    const std::string standardDir = StandardReportsFolder();
 
     std::ostringstream out;
     out << "Группа отчетов: " << group << "\n";
     out << "Печать\tКопий\tДокумент\tФайл\tШаблон\n";
     for (const TReportListRow& row : list.Rows()) {
-        std::string resolved;
-        try {
-            resolved = ResolveReportTemplate(row.FileName, reportDir, standardDir);
-        } catch (const FtfError& e) {
-            ShowError(e.what());
-        }
+        std::string lookedFor;
+        const auto file = list.TemplateOf(row, &lookedFor);
+        if (!file) ShowError(FillMessage(kMsgReportFileMissing, {lookedFor}));
         out << (row.Default ? "[x]" : "[ ]") << "\t" << row.Copies << "\t" << row.Name << "\t" << row.FileName
-            << "\t" << (resolved.empty() ? "-" : resolved) << "\n";
+            << "\t" << file.value_or("-") << "\n";
     }
     std::cout << out.str();
     std::cout.flush();

@@ -12,12 +12,14 @@
 #include "catalogue/Tdm.h"
 #include "common/Cp1251.h"
 #include "common/Error.h"
+#include "common/Prompter.h"
 #include "common/StoredPath.h"
 #include "documents/DocumentFile.h"
 
 namespace ftf {
 
-TReportList::TReportList(TDM& dm, int group) : dm_(dm), group_(group) {}
+TReportList::TReportList(TDM& dm, int group, std::string reportDir, std::string standardDir)
+    : dm_(dm), group_(group), reportDir_(std::move(reportDir)), standardDir_(std::move(standardDir)) {}
 
 void TReportList::SetShowAll(bool on) {
     showAll_ = on;
@@ -56,6 +58,43 @@ const TReportListRow* TReportList::FindByName(std::string_view name) const {
     return nullptr;
 }
 
+std::optional<std::string> TReportList::TemplateOf(const TReportListRow& row, std::string* lookedFor) const {
+    return FindReportTemplate(row.FileName, reportDir_, standardDir_, lookedFor);
+}
+
+bool TReportList::RunReport(const TReportListRow& row, const ReportRunner& run) const {
+    std::string lookedFor;
+    const auto file = TemplateOf(row, &lookedFor);
+    if (!file) {
+        ShowError(FillMessage(kMsgReportFileMissing, {lookedFor}));
+        return false;
+    }
+    run(row, *file);
+    return true;
+}
+
+int TReportList::PrintGroup(const ReportRunner& run) const {
+    auto goOn = [](const std::string& text) {
+        return AskTwoButtons(text, "Продолжить", "Остановить", "Вопрос") == 1;
+    };
+    int printed = 0;
+    for (const TReportListRow* row : GroupRows()) {
+        std::string lookedFor;
+        const auto file = TemplateOf(*row, &lookedFor);
+        if (!file) {
+            if (!goOn(kMsgGroupFileMissing + lookedFor)) break;
+            continue;
+        }
+        try {
+            run(*row, *file);
+            ++printed;
+        } catch (const std::exception& e) {
+            if (!goOn(kMsgGroupPrintFailed + std::string(e.what()))) break;
+        }
+    }
+    return printed;
+}
+
 std::string StandardReportsFolder() {
     namespace fs = std::filesystem;
     if (const char* env = std::getenv("FTF_REPORTS_DIR"); env && *env) return env;
@@ -76,11 +115,12 @@ std::string TemplateNameFor(std::string_view fileName) {
     return name;
 }
 
-std::string ResolveReportTemplate(std::string_view fileName, const std::string& reportDir,
-                                  const std::string& standardDir) {
+std::optional<std::string> FindReportTemplate(std::string_view fileName, const std::string& reportDir,
+                                              const std::string& standardDir, std::string* lookedFor) {
     const std::string name = TemplateNameFor(fileName);
     std::error_code ec;
     const std::string inReports = ResolveStoredPath(name, reportDir);
+    if (lookedFor) *lookedFor = inReports;
     if (!name.empty() && std::filesystem::is_regular_file(inReports, ec)) return inReports;
     if (!standardDir.empty()) {
         const std::size_t cut = name.find_last_of("\\/%:");
@@ -90,7 +130,14 @@ std::string ResolveReportTemplate(std::string_view fileName, const std::string& 
             if (std::filesystem::is_regular_file(standard, ec)) return standard;
         }
     }
-    throw FtfError(FillMessage(kMsgReportFileMissing, {inReports}));
+    return std::nullopt;
+}
+
+std::string ResolveReportTemplate(std::string_view fileName, const std::string& reportDir,
+                                  const std::string& standardDir) {
+    std::string lookedFor;
+    if (auto file = FindReportTemplate(fileName, reportDir, standardDir, &lookedFor)) return *file;
+    throw FtfError(FillMessage(kMsgReportFileMissing, {lookedFor}));
 }
 
 }  // namespace ftf

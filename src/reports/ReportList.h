@@ -10,6 +10,8 @@
 // never opened. A template missing from the report folder is looked for by its file name in the
 // folder of the installed standard templates.
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +24,8 @@ inline constexpr int kOrderReportGroup = 11;
 inline constexpr int kSelectionReportGroup = 12;
 
 inline constexpr const char* kMsgReportFileMissing = "Невозможно найти файл отчета!\r\nФайл: %s.";
+inline constexpr const char* kMsgGroupFileMissing = "Невозможно найти файл отчета!\r\n";
+inline constexpr const char* kMsgGroupPrintFailed = "Ошибка печати группы отчетов!\r\n";
 
 struct TReportListRow {
     std::string Name;      ///< caption of the document
@@ -31,10 +35,15 @@ struct TReportListRow {
     bool Use = false;      ///< listed without "Показать все"
 };
 
+/// Prints (or previews) one report of the list from its template file, with the row's copies.
+/// Throws what the run throws.
+using ReportRunner = std::function<void(const TReportListRow& row, const std::string& templateFile)>;
+
 class TReportList {
 public:
-    /// `dm` is not owned; its DB_Report connection must be open when the list is read.
-    TReportList(TDM& dm, int group);
+    /// `dm` is not owned; its DB_Report connection must be open when the list is read. Templates
+    /// are looked for in `reportDir`, then in `standardDir` (see ResolveReportTemplate).
+    TReportList(TDM& dm, int group, std::string reportDir = {}, std::string standardDir = {});
 
     int Group() const { return group_; }
     bool ShowAll() const { return showAll_; }
@@ -51,9 +60,22 @@ public:
     /// The first row whose caption equals `name` without regard to case; nullptr when none.
     const TReportListRow* FindByName(std::string_view name) const;
 
+    /// The template of a row; nullopt when there is none (`lookedFor` names the file sought).
+    std::optional<std::string> TemplateOf(const TReportListRow& row, std::string* lookedFor = nullptr) const;
+    /// Preview or print of one row: a missing template is shown as an error
+    /// ("Невозможно найти файл отчета!\r\nФайл: %s.") and nothing runs (false); otherwise the
+    /// runner's failures propagate.
+    bool RunReport(const TReportListRow& row, const ReportRunner& run) const;
+    /// The group print: every row of GroupRows in order. A missing template, or a run that
+    /// fails, asks whether to go on ("Продолжить") or stop ("Остановить"); stopping ends the
+    /// group print. Returns how many reports were printed.
+    int PrintGroup(const ReportRunner& run) const;
+
 private:
     TDM& dm_;
     int group_;
+    std::string reportDir_;
+    std::string standardDir_;
     bool showAll_ = false;
     std::vector<TReportListRow> rows_;
 };
@@ -66,6 +88,11 @@ std::string StandardReportsFolder();
 /// The name of our template for a listed file name: a trailing ".frf" (any case) becomes ".xml",
 /// any other name stays.
 std::string TemplateNameFor(std::string_view fileName);
+
+/// The native path of the template of a listed file name, or nullopt; `lookedFor` (when given)
+/// gets the template's path in `reportDir`, the one a message names.
+std::optional<std::string> FindReportTemplate(std::string_view fileName, const std::string& reportDir,
+                                              const std::string& standardDir, std::string* lookedFor = nullptr);
 
 /// The native path of the template of a listed file name: in `reportDir` (the stored path
 /// resolved there), else by its file name in `standardDir` (skipped when empty). Throws FtfError

@@ -66,6 +66,9 @@ TEST_F(ReportCli, AMissingTemplateIsReportedAndAMissingFolderRefused) {
 
     r = Ftf({"report", "list", proc.Path("nothing.ffo370"), "--reports", reports});
     EXPECT_EQ(r.status, 1);
+    r = Ftf({"report", "list", Write("short.ffo370", "xx"), "--reports", reports});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("не является файлом заказа или выборки"), std::string::npos) << r.err;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "catalogue/SqliteStore.h"
 #include "catalogue/Tdm.h"
 #include "common/Error.h"
+#include "common/ScriptedPrompter.h"
 #include "reports/ReportList.h"
 
 namespace ftf::test {
@@ -62,6 +63,62 @@ TEST_F(ReportListTest, GroupsShowAllAndTheGroupPrint) {
     TReportList selections(dm, kSelectionReportGroup);
     selections.Refresh();
     EXPECT_EQ(Names(selections), (std::vector<std::string>{"sel_matlist.xml"}));
+}
+
+// The group print of three default reports whose second has no template; a runner that
+// records what it printed and fails for the templates named in `failing`.
+class GroupPrintTest : public ReportListTest {
+protected:
+    GroupPrintTest() {
+        for (const char* name : {"spec.xml", "invoice.xml"}) std::ofstream(dir.Path() / name) << "<report/>";
+        list.Refresh();
+        list.Rows()[1].Default = true;  // spec_sketch.xml: no template anywhere
+    }
+    ReportRunner Runner() {
+        return [this](const TReportListRow& row, const std::string& file) {
+            if (fs::path(file).filename() == failing) throw FtfError("Шаблон не загружен");
+            printed.push_back(fs::path(file).filename().string() + " x" + std::to_string(row.Copies));
+        };
+    }
+    TReportList list{dm, kOrderReportGroup, dir.Str(), ""};
+    std::vector<std::string> printed;
+    std::string failing;
+    ScriptedPrompter prompter;
+    ScopedPrompter guard{prompter};
+};
+
+TEST_F(GroupPrintTest, AMissingTemplateAsksWhetherToGoOn) {
+    prompter.AnswerButton(1);
+    EXPECT_EQ(list.PrintGroup(Runner()), 2);
+    EXPECT_EQ(printed, (std::vector<std::string>{"spec.xml x1", "invoice.xml x2"}));
+    ASSERT_EQ(prompter.Calls().size(), 1u);
+    EXPECT_EQ(prompter.Calls()[0].text,
+              "Невозможно найти файл отчета!\r\n" + (dir.Path() / "spec_sketch.xml").string());
+    EXPECT_EQ(prompter.Calls()[0].details, (std::vector<std::string>{"Продолжить", "Остановить", "Вопрос"}));
+
+    printed.clear();
+    prompter.AnswerButton(2);
+    EXPECT_EQ(list.PrintGroup(Runner()), 1);
+    EXPECT_EQ(printed, (std::vector<std::string>{"spec.xml x1"}));
+}
+
+TEST_F(GroupPrintTest, AFailingReportAsksWhetherToGoOnAndASingleRunShowsAMissingTemplate) {
+    failing = "spec.xml";
+    prompter.AnswerButton(1);
+    prompter.AnswerButton(2);  // stop at the missing template
+    EXPECT_EQ(list.PrintGroup(Runner()), 0);
+    EXPECT_EQ(prompter.Texts(PromptCall::Kind::TwoButtons).at(0),
+              "Ошибка печати группы отчетов!\r\nШаблон не загружен");
+    EXPECT_TRUE(printed.empty());
+
+    prompter.ClearCalls();
+    EXPECT_FALSE(list.RunReport(list.Rows()[1], Runner()));
+    EXPECT_EQ(prompter.Texts(PromptCall::Kind::Error),
+              (std::vector<std::string>{"Невозможно найти файл отчета!\r\nФайл: " +
+                                        (dir.Path() / "spec_sketch.xml").string() + "."}));
+    EXPECT_TRUE(list.RunReport(list.Rows()[2], Runner()));
+    EXPECT_EQ(printed, (std::vector<std::string>{"invoice.xml x2"}));
+    EXPECT_THROW(list.RunReport(list.Rows()[0], Runner()), FtfError);  // the caller shows it
 }
 
 TEST(ReportListEmpty, AReportFolderWithoutAListListsNothing) {
