@@ -68,6 +68,8 @@ struct OrderCommandState {
 
 class OrderController {
 public:
+    /// The data module the window works on (its catalogue, register and report list).
+    TDM& Dm() const { return dm_; }
     /// CreateOrderWindow: a new order with the defaults of the settings (CurrentSetup(); empty
     /// values without settings) and the currency rates of the catalogue; "NewOrder.ffo370", new
     /// and saved. Neither `dm` nor `dialogs` is owned; both must outlive the controller.

@@ -86,6 +86,8 @@ inline bool WindowCloses(SelectionCloseOutcome o) {
 
 class SelectionController {
 public:
+    /// The data module the window works on (its catalogue, register and report list).
+    TDM& Dm() const { return dm_; }
     /// A new selection (FormCreate): the settings' currency and VAT (none when no settings are
     /// installed), price group 0, the catalogue's current rates; "NewSel.ffs370", new, saved.
     SelectionController(TDM& dm, SelectionFolders folders);

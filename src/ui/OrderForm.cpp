@@ -19,6 +19,7 @@
 #include "ui/DialogKit.h"
 #include "ui/ExportDlg.h"
 #include "ui/GuardedSlot.h"
+#include "ui/ReportListDlg.h"
 #include "ui/OrderListModel.h"
 #include "ui/QtOrderDialogs.h"
 #include "ui/SketchView.h"
@@ -439,7 +440,7 @@ bool TOrderForm::CommandEnabled(ChildCommand command) const {
     case ChildCommand::Add: return s.newPosition && furn;
     case ChildCommand::Edit: return s.editPosition && furn;
     case ChildCommand::Remove: return s.removePosition;
-    // Printing comes with the reports.
+    case ChildCommand::Print: return view_->controller.IsOpen();
     default: return false;
     }
 }
@@ -452,6 +453,9 @@ void TOrderForm::RunCommand(ChildCommand command) {
     case ChildCommand::Add: action = "NewPosItem"; break;
     case ChildCommand::Edit: action = "EditPosItem"; break;
     case ChildCommand::Remove: action = "DelPosItem"; break;
+    case ChildCommand::Print:
+        RunReportListDialog(window(), view_->controller.Dm(), view_->controller.Order());
+        return;
     default: return;
     }
     view_->actions.at(action)->trigger();

@@ -16,6 +16,7 @@
 #include "ui/DialogKit.h"
 #include "ui/ExportDlg.h"
 #include "ui/GuardedSlot.h"
+#include "ui/ReportListDlg.h"
 #include "ui/SelPropDlg.h"
 
 namespace ftf::ui {
@@ -315,7 +316,8 @@ bool TOrderSelectionForm::CommandEnabled(ChildCommand command) const {
     case ChildCommand::Requisites: return true;
     case ChildCommand::Add: return s.addOrderEnabled;
     case ChildCommand::Remove: return s.deleteEnabled;
-    // "Изменить" has nothing to change here; printing comes with the reports.
+    case ChildCommand::Print: return true;
+    // "Изменить" has nothing to change here.
     default: return false;
     }
 }
@@ -327,6 +329,9 @@ void TOrderSelectionForm::RunCommand(ChildCommand command) {
     case ChildCommand::Requisites: action = "PropertyItem"; break;
     case ChildCommand::Add: action = "AddOrderItem"; break;
     case ChildCommand::Remove: action = "DeletePosItem"; break;
+    case ChildCommand::Print:
+        RunReportListDialog(window(), view_->controller.Dm(), view_->controller.Selection());
+        return;
     default: return;
     }
     view_->actions.at(action)->trigger();

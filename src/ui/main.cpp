@@ -149,6 +149,8 @@ int main(int argc, char** argv) {
         });
         InstallRegisterWindow(*mainForm);
         InstallSelectionWindows(*mainForm);
+        // The order and selection windows print through the report list of the configuration.
+        mainForm->SetReportsAvailable(true);
         mainForm->show();
         CloseOnTerminate(app, mainForm);
         // The first requests are handled once the event loop runs, in the order they were queued.

@@ -245,7 +245,8 @@ TEST_F(OrderFormTest, ShortcutsAnswerOnlyInTheWindowThatHasTheFocus) {
     QTest::keyClick(wb->PositionList(), Qt::Key_Insert);
     EXPECT_EQ(wb->Controller().Order().Count(), 2);
     EXPECT_FALSE(wb->CommandEnabled(ChildCommand::Add));
-    EXPECT_FALSE(wb->CommandEnabled(ChildCommand::Print));
+    // Printing goes through the report list, which needs nothing of the fittings dialog.
+    EXPECT_TRUE(wb->CommandEnabled(ChildCommand::Print));
     qInstallMessageHandler(previous);
     for (const std::string& m : warnings) EXPECT_EQ(m.find("mbiguous"), std::string::npos) << m;
 }
