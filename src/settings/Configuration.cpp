@@ -85,6 +85,7 @@ std::optional<ConfigurationPaths> ReadConfiguration(const RegistryStore& registr
     p.ReportDir = ReadFolder(registry, key, kReportDirValue);
     result.tempBase = ReadFolder(registry, key, kTempDirValue);
     p.DeriveDirectories();
+    p.RegistryUrl = Trim(registry.ReadString(key, kRegistryUrlValue).value_or(std::string()));
     return result;
 }
 
