@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <memory>
 #include <string>
 #include <vector>
@@ -201,6 +203,49 @@ TEST_F(PgRegisterTest, AConnectionKilledMidRegistrationLeavesNoRecord) {
     RegisterFilesResult r = a->reg.RegisterOrderFiles({Save("k1.ffo370", "K-1")});
     EXPECT_EQ(r.registered, 1);
     EXPECT_EQ(ServerRows(), "K-0=K-0,K-1=K-1");
+}
+
+// Workstation a holds its write transaction open with a number inserted; b's registration of
+// the same number in other letter case must wait for it and then refuse it as a duplicate,
+// not run into the key constraint (which would be reported as a failed append).
+TEST_F(PgRegisterTest, ARegistrationWaitsForTheOtherWorkstationsTransaction) {
+    Table& t = a->reg.Records();
+    const std::string file = Save("w.ffo370", "w-ж1");
+    RegisterFilesResult r;
+    {
+        WriteTransaction tx(&a->Store().Backend(), {&t.Data()});
+        a->dm.RefreshTable(t);
+        t.Append();
+        t.Set("No", Value(std::string("W-Ж1")));
+        t.Set("OrderFile", Value(std::string("%W1.FFO370")));
+        t.Post();
+        std::string unexpected;
+        std::thread other([&] {
+            try {
+                r = b->reg.RegisterOrderFiles({file});
+            } catch (const std::exception& e) {
+                unexpected = e.what();  // a question nobody expected: the append failed
+            }
+        });
+        // Commit only once b waits on the server for a's transaction.
+        const std::string waiting = "SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND pid = " +
+                                    std::to_string(b->Store().BackendPid());
+        bool blocked = false;
+        for (int i = 0; i < 500 && !blocked; ++i) {
+            blocked = PgServer::SqlAt(uri, waiting) == "1";
+            if (!blocked) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_TRUE(blocked);
+        tx.Commit();
+        other.join();
+        EXPECT_EQ(unexpected, "");
+    }
+    EXPECT_EQ(r.registered, 0);
+    EXPECT_EQ(r.refused, 1);
+    const auto errors = prompter.Texts(PromptCall::Kind::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("№ w-ж1 уже существует"), std::string::npos) << errors[0];
+    EXPECT_EQ(ServerRows(), "W-Ж1=W-Ж1");
 }
 
 TEST_F(PgRegisterTest, AServerThatCannotBeReachedIsReported) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -56,6 +57,7 @@ public:
             const passwd* pw = ::getpwuid(::geteuid());
             user_ = pw ? pw->pw_name : "postgres";
         }
+        KeepDescriptorsFromChildren();
         const std::string data = dir_ + "/data";
         if (!Run(asUser_ + Q(bin_ + "/initdb") + " -D " + Q(data) + " -A trust -U " + Q(user_) +
                  " -E UTF8 --locale=C.UTF-8 --no-sync >" + Q(dir_ + "/initdb.log") + " 2>&1")) {
@@ -121,6 +123,18 @@ private:
         std::string out = "'";
         for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
         return out + "'";
+    }
+    // The server outlives the command that starts it; it must not inherit this process's open
+    // files (a lock file held by whoever runs the tests would stay locked while it runs).
+    static void KeepDescriptorsFromChildren() {
+        std::error_code ec;
+        std::vector<int> fds;
+        for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd", ec)) fds.push_back(std::atoi(e.path().filename().c_str()));
+        for (int fd : fds)
+            if (fd > 2) {
+                const int flags = ::fcntl(fd, F_GETFD);
+                if (flags >= 0) ::fcntl(fd, F_SETFD, flags | FD_CLOEXEC);
+            }
     }
     static bool Run(const std::string& cmd) { return std::system(cmd.c_str()) == 0; }
     static std::string FindBin() {
