@@ -13,6 +13,7 @@
 
 #include "../common/TempDir.h"
 #include "PgServer.h"
+#include "app/RegisterController.h"
 #include "catalogue/PgStore.h"
 #include "catalogue/Table.h"
 #include "catalogue/TableBackend.h"
@@ -273,6 +274,34 @@ TEST_F(PgRegisterTest, AWorkstationHearsOfTheOthersWrites) {
     // A refused registration changes nothing and tells nobody.
     b->reg.RegisterOrderFiles({Save("n3.ffo370", "l-2")});
     EXPECT_FALSE(a->Store().TakeChange(200));
+}
+
+// The register window of a refreshes by itself after b registered, keeping its place and marks.
+TEST_F(PgRegisterTest, TheWindowRefreshesOnTheOthersChangeKeepingPositionAndMarks) {
+    a->reg.RegisterOrderFiles({Save("c1.ffo370", "C-1"), Save("c2.ffo370", "C-2"), Save("c3.ffo370", "C-3")});
+    RegisterController window(a->dm, folders);
+    Table& t = window.Register().Records();
+    EXPECT_FALSE(window.RefreshOnOthersChange());  // starts listening
+    ASSERT_TRUE(window.Register().LocateNumber("C-3"));
+    t.SetMarked(true);
+    ASSERT_TRUE(window.Register().LocateNumber("C-1"));
+    t.SetMarked(true);
+    ASSERT_TRUE(window.Register().LocateNumber("C-2"));
+    EXPECT_FALSE(window.RefreshOnOthersChange());  // nobody else wrote
+
+    b->reg.RegisterOrderFiles({Save("c0.ffo370", "C-0")});
+    bool refreshed = false;
+    for (int i = 0; i < 200 && !refreshed; ++i) {
+        refreshed = window.RefreshOnOthersChange();
+        if (!refreshed) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(refreshed);
+    EXPECT_EQ(window.State().statusText, "Заказов: 4");
+    EXPECT_EQ(t.AsText("No"), "C-2");
+    std::vector<std::string> marked;
+    for (const Bookmark& m : t.Marks())
+        if (t.GotoBookmark(m)) marked.push_back(t.AsText("No"));
+    EXPECT_EQ(marked, (std::vector<std::string>{"C-3", "C-1"}));
 }
 
 }  // namespace
