@@ -1,6 +1,10 @@
 #include "app/MainController.h"
 
+#include <filesystem>
+
+#include "common/Cp1251.h"
 #include "common/SafeFile.h"
+#include "documents/DocumentFile.h"
 #include "settings/AppPaths.h"
 #include "settings/Setup.h"
 
@@ -140,7 +144,24 @@ void MainController::NewChild(ChildKind kind) {
 
 void MainController::NewDocument() { NewChild(NewTarget()); }
 void MainController::NewOrder() { NewChild(ChildKind::Order); }
-void MainController::NewSelection() { NewChild(ChildKind::Selection); }
+void MainController::NewSelection() {
+    const std::optional<ChildInfo> current = CurrentInfo();
+    if (current && current->kind == ChildKind::Register && current->marked > 0 &&
+        AskOkCancel(kSelectionFromRegisterQuestion)) {
+        NewSelectionFrom(host_.TakeMarkedOrders(current->id));
+        return;
+    }
+    NewChild(ChildKind::Selection);
+}
+
+std::optional<int> MainController::NewSelectionFrom(std::vector<MarkedOrder> orders) {
+    BusyCursor busy;
+    const std::optional<int> id = CreateChild(ChildKind::Selection, std::string(), true);
+    if (!id) return std::nullopt;
+    host_.SetSourceOrders(*id, std::move(orders));
+    host_.Post(*id, ChildCommand::Requisites);  // request 1424; its end posts 1431
+    return id;
+}
 
 std::optional<int> MainController::OpenFile(ChildKind kind, const std::string& file, bool fromRegister) {
     if (const std::optional<int> open = FindFile(file)) {
@@ -149,6 +170,25 @@ std::optional<int> MainController::OpenFile(ChildKind kind, const std::string& f
         return open;
     }
     return CreateChild(kind, file, !fromRegister);
+}
+
+std::optional<ChildKind> KindOfFile(const std::string& file) {
+    const std::string ext = UpperCase(std::filesystem::path(file).extension().string());
+    if (ext == ".FFS370") return ChildKind::Selection;
+    if (ext == ".FFO370" || ext == ".FFO") return ChildKind::Order;
+    return std::nullopt;
+}
+
+void MainController::OpenArguments(const std::vector<std::string>& files) {
+    BusyCursor busy;
+    for (const std::string& f : files) {
+        std::error_code ec;
+        const std::string file = std::filesystem::absolute(f, ec).lexically_normal().string();
+        if (const std::optional<ChildKind> kind = KindOfFile(file))
+            OpenFile(*kind, ec ? f : file);
+        else
+            ShowError(FillMessage(kUnknownFileType, {f}));
+    }
 }
 
 void MainController::OpenFiles(std::optional<OpenEntry> entry) {
@@ -161,9 +201,11 @@ void MainController::OpenFiles(std::optional<OpenEntry> entry) {
     const std::vector<std::string> files = CurrentPrompter().OpenFiles(request);
     if (files.empty()) return;
     std::optional<ChildKind> kind;
-    if (chosen == static_cast<int>(OpenEntry::Order)) kind = ChildKind::Order;
+    // ".ffo" files are orders too (archived and deleted ones are renamed so): the order loader
+    // reads them and asks its conversion question for an older layout.
+    if (chosen == static_cast<int>(OpenEntry::Order) || chosen == static_cast<int>(OpenEntry::OldOrder))
+        kind = ChildKind::Order;
     if (chosen == static_cast<int>(OpenEntry::Selection)) kind = ChildKind::Selection;
-    // The entry of the older order files opens nothing: their loader is not part of the program.
     if (!kind) return;
     BusyCursor busy;
     for (const std::string& f : files) OpenFile(*kind, f);

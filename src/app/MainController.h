@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/MarkedOrders.h"
 #include "common/Prompter.h"
 
 namespace ftf {
@@ -53,6 +54,7 @@ struct ChildInfo {
     bool isNew = false;  ///< never saved under a name: "Сохранить" goes through save-as
     bool saved = true;   ///< no unsaved change
     std::string file;    ///< the document's file ("" for none and for the register)
+    int marked = 0;      ///< the register's marked records
     std::bitset<kChildCommandCount> commands;  ///< the tool-bar commands the child enables
 };
 
@@ -86,7 +88,13 @@ public:
     virtual void PostMain(MainRequest request) = 0;
     /// The currency-rates dialog.
     virtual void RunCurrencyRates() = 0;
+    /// The register child's marked records in marking order; its marks are released.
+    virtual std::vector<MarkedOrder> TakeMarkedOrders(int /*id*/) { return {}; }
+    /// Hands a selection child the orders it adds after its requisites dialog.
+    virtual void SetSourceOrders(int /*id*/, std::vector<MarkedOrder> /*orders*/) {}
 };
+
+inline constexpr const char* kSelectionFromRegisterQuestion = "Создать выборку на основании выделенных заказов?";
 
 /// What the main window shows enabled and visible (UpdateMenuItems).
 struct MainCommandState {
@@ -122,6 +130,16 @@ inline constexpr const char* kOpenDialogFilter =
 FileDialogRequest OpenDialogRequest(std::optional<OpenEntry> given, std::optional<ChildKind> current,
                                     const std::string& ordersDir, const std::string& selectionDir);
 
+/// The window kind a file opens in, by its extension in any letter case: ".ffs370" a selection,
+/// ".ffo370" and ".ffo" (archived and deleted orders) an order; nullopt for anything else.
+std::optional<ChildKind> KindOfFile(const std::string& file);
+
+/// A document window refuses to save under a file another window of the program holds.
+inline constexpr const char* kFileHeld =
+    "Файл %s открыт в другом окне программы.\r\nЗакройте то окно или выберите другое имя файла.";
+
+inline constexpr const char* kUnknownFileType = "Файл %s не является заказом или выборкой.";
+
 class MainController {
 public:
     /// `host` is not owned and must outlive the controller. The folders, the developer switch
@@ -141,8 +159,13 @@ public:
     void NewDocument();
     /// "Заказ": a new order window, whose requisites dialog opens at once.
     void NewOrder();
-    /// "Выборка": a new selection window, whose requisites dialog opens at once.
+    /// "Выборка": a new selection window, whose requisites dialog opens at once. While the
+    /// register window is current and has marked records, the user is asked whether the
+    /// selection is to be made from them (NewSelectionFrom).
     void NewSelection();
+    /// A new selection window that adds `orders` once its requisites dialog has ended (the
+    /// register's marked records, taken when it is made). Its id; nullopt when none was made.
+    std::optional<int> NewSelectionFrom(std::vector<MarkedOrder> orders);
     /// "&Открыть..." and the drop-down of "Открыть": the open dialog, then every chosen file in
     /// a window of the kind the dialog's chosen entry names. A file already open in a window
     /// activates that window instead.
@@ -151,6 +174,9 @@ public:
     /// state of the settings applies to a first child unless `fromRegister`. The window's id,
     /// nullopt when none was made or found.
     std::optional<int> OpenFile(ChildKind kind, const std::string& file, bool fromRegister = false);
+    /// The files named on the command line (or handed over by a second start): each one in a
+    /// window of the kind its extension names; a file of no known kind is reported and skipped.
+    void OpenArguments(const std::vector<std::string>& files);
     /// True when a document window other than `id` holds `file` (compared canonically): `id`
     /// must not save over it.
     bool FileHeldByAnother(int id, const std::string& file) const;

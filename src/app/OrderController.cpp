@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "app/ExportModels.h"
+#include "app/MainController.h"
 #include "app/NewDocuments.h"
 #include "app/OrderDialogs.h"
 #include "app/OrderFiling.h"
@@ -42,7 +43,6 @@ const char* const kRenameQuestion =
     "Изменился номер заказа. Переименовать файл согласно нового номера?";
 const char* const kOverwriteQuestion = "Файл %s уже существует! Переписать поверх?";
 const char* const kMoveFailed = "Ошибка переноса файла заказа согласно статуса!";
-const char* const kFileHeld = "Файл %s открыт в другом окне программы.\r\nЗакройте то окно или выберите другое имя файла.";
 const char* const kSaveError = "Ошибка сохранения заказа!\r\n(%s)";
 const char* const kRegisterQuestion = "Зарегистрировать заказ / обновить данные в реестре?";
 const char* const kRegisterNoNumber =

@@ -84,6 +84,12 @@ void RegisterController::Sort(RegisterSort sort) {
     UpdateCommands();
 }
 
+void RegisterController::Navigate(NavButton button) {
+    RunNavigator(register_.Records(), button);
+    if (button == NavButton::Refresh) register_.Reread();
+    UpdateCommands();
+}
+
 void RegisterController::TitleClick(const std::string& column) {
     register_.TitleClick(column);
     UpdateCommands();

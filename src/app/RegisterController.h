@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/GridKeys.h"
 #include "documents/Register.h"
 
 namespace ftf {
@@ -42,6 +43,8 @@ public:
     /// option "move to recycled" of the settings is on (on when no settings are loaded).
     void Execute(RegisterCommand command, const std::string& selectedColumn = {});
     void Sort(RegisterSort sort);
+    /// A button of the main window's record navigator; Refresh reads the register afresh.
+    void Navigate(NavButton button);
     void TitleClick(const std::string& column);
 
     /// The open request the Open command posted, handled after the command returned: the file

@@ -4,9 +4,9 @@
 #include <filesystem>
 
 #include "app/ExportModels.h"
+#include "app/MainController.h"
 #include "app/NewDocuments.h"
 #include "catalogue/Lookups.h"
-#include "catalogue/Table.h"
 #include "common/Cp1251.h"
 #include "common/Error.h"
 #include "common/Helpers.h"
@@ -16,7 +16,6 @@
 #include "common/StoredPath.h"
 #include "documents/DocumentFile.h"
 #include "documents/Order.h"
-#include "documents/Register.h"
 #include "documents/Selection.h"
 #include "model/Measures.h"
 #include "settings/AppPaths.h"
@@ -175,6 +174,7 @@ bool SelectionController::SaveSelection(const std::optional<std::string>& file) 
         return false;
     }
     if (file) {
+        if (!SameFile(*file, fileName_) && !FileFree(*file)) return false;
         if (!s.SaveToFile(*file)) return false;
         fileName_ = *file;
         isNew_ = false;
@@ -187,6 +187,7 @@ bool SelectionController::SaveSelection(const std::optional<std::string>& file) 
                 CurrentPrompter().SaveFile(SaveDialog(folders_.selectionDir, ProposedFileName()));
             if (!chosen) return false;
             target = *chosen;
+            if (!SameFile(target, fileName_) && !FileFree(target)) return false;
         }
         if (!s.SaveToFile(fileName_)) return false;
         if (!SameTextNoCase(target, fileName_)) {
@@ -202,6 +203,12 @@ bool SelectionController::SaveSelection(const std::optional<std::string>& file) 
     UpdateStatus();
     lastSavedNo_ = s.SelectionNo;
     return true;
+}
+
+bool SelectionController::FileFree(const std::string& file) {
+    if (!heldElsewhere_ || !heldElsewhere_(file)) return true;
+    ShowError(FillMessage(kFileHeld, {file}));
+    return false;
 }
 
 bool SelectionController::MoveSelectionFile(const std::string& target) {
@@ -285,36 +292,19 @@ bool SelectionController::AddOrderFile(const std::string& file) {
 }
 
 void SelectionController::AddFromRegister() {
-    OrderRegister* source = sourceRegister_;
-    if (!source) return;
-    struct Finish {
-        SelectionController& c;
-        ~Finish() {
-            c.sourceRegister_ = nullptr;
-            c.UpdateCommands();
+    if (sourceOrders_.empty()) return;
+    const std::vector<MarkedOrder> orders = std::move(sourceOrders_);
+    sourceOrders_.clear();
+    {
+        BusyCursor busy;
+        for (const MarkedOrder& o : orders) {
+            if (IsFile(o.file))
+                AddOrderFile(o.file);
+            else
+                ShowError(FillMessage(kOrderFileMissing, {o.no, o.file}));
         }
-    } finish{*this};
-    Table& t = source->Records();
-    if (!t.IsOpen()) return;
-
-    BusyCursor busy;
-    t.DisableControls();
-    struct Resume {
-        Table& t;
-        ~Resume() {
-            t.ClearMarks();
-            t.EnableControls();
-        }
-    } resume{t};
-    for (const Bookmark& mark : t.Marks()) {
-        if (!t.GotoBookmark(mark)) continue;  // deleted meanwhile
-        t.SetMarked(false);
-        const std::string file = source->CurrentOrderFile();
-        if (IsFile(file))
-            AddOrderFile(file);
-        else
-            ShowError(FillMessage(kOrderFileMissing, {t.AsText("No"), file}));
     }
+    UpdateCommands();
 }
 
 void SelectionController::RemoveItem() {
@@ -341,7 +331,7 @@ bool SelectionController::EditSelectionRequisites() {
     }
     UpdateStatus();
     UpdateCommands();
-    if (sourceRegister_) PostRequest(SelectionRequest::AddFromRegister);
+    if (!sourceOrders_.empty()) PostRequest(SelectionRequest::AddFromRegister);
     return ok;
 }
 

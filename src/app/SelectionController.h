@@ -13,11 +13,13 @@
 
 #include <array>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/MarkedOrders.h"
 #include "app/SelectionProperties.h"
 
 namespace ftf {
@@ -26,7 +28,6 @@ class ExportUi;
 enum class ExportKind;
 
 class TDM;
-class OrderRegister;
 class TftfOrderSelection;
 class TftfOrderSelectionItem;
 
@@ -99,9 +100,13 @@ public:
 
     /// The requisites dialog the front end runs (none: the command does nothing).
     void SetPropertiesDialog(SelectionPropDialog dialog) { propertiesDialog_ = std::move(dialog); }
-    /// The register whose marked orders a selection made from the register adds; not owned.
-    void SetSourceRegister(OrderRegister* source) { sourceRegister_ = source; }
-    OrderRegister* SourceRegister() const { return sourceRegister_; }
+    /// How the window asks whether another window of the program holds a file it is about to
+    /// save under (none: never).
+    void SetFileHeldElsewhere(std::function<bool(const std::string& file)> check) { heldElsewhere_ = std::move(check); }
+    /// The register's marked orders a selection made from the register adds once its requisites
+    /// dialog has ended (copied when the window is made: the register may close meanwhile).
+    void SetSourceOrders(std::vector<MarkedOrder> orders) { sourceOrders_ = std::move(orders); }
+    const std::vector<MarkedOrder>& SourceOrders() const { return sourceOrders_; }
 
     // --- Files ---------------------------------------------------------------------------------
     /// Loads a selection file into the window. True when it was read wholly; false when it could
@@ -131,8 +136,8 @@ public:
     /// Adds (or refreshes) an entry per position of the order file; an order that cannot be read
     /// wholly adds nothing. False when nothing could be read.
     bool AddOrderFile(const std::string& file);
-    /// The register's marked orders (in marking order); a missing file is reported and skipped.
-    /// Only with a source register whose table is open; the source is cleared afterwards.
+    /// The source orders (in marking order); a missing file is reported and skipped. The source
+    /// list is emptied afterwards.
     void AddFromRegister();
     /// "&Удалить позицию": the selected row, after the question.
     void RemoveItem();
@@ -188,12 +193,15 @@ private:
     void UpdateStatus();
     void UpdateCommands();
     bool MoveSelectionFile(const std::string& target);
+    /// False (reported) when another window holds `file`.
+    bool FileFree(const std::string& file);
 
     TDM& dm_;
     SelectionFolders folders_;
     std::unique_ptr<TftfOrderSelection> selection_;
     SelectionPropDialog propertiesDialog_;
-    OrderRegister* sourceRegister_ = nullptr;
+    std::vector<MarkedOrder> sourceOrders_;
+    std::function<bool(const std::string&)> heldElsewhere_;
     std::deque<SelectionRequest> requests_;
 
     std::vector<SelectionRow> rows_;

@@ -1067,7 +1067,7 @@ long SqliteStore::LoadSqlFile(const std::string& file) {
 
     BackendTransaction tx(backend_.get());
     for (const auto& def : AllTableDefs())
-        if (def.alias == DbAlias::Catalog) CreateTable(def);
+        if (def.alias == alias_) CreateTable(def);
     backend_->Forget();
     std::set<std::string> emptied;
     // Per table, the last row id each statement inserted, with the statement's number.
@@ -1107,7 +1107,7 @@ long SqliteStore::LoadSqlFile(const std::string& file) {
                 while (r < end && (std::isalnum(static_cast<unsigned char>(*r)) || *r == '_' || *r == '.')) name += *r++;
             }
             const StoredTableDef* def = FindTableDef(name);
-            if (!def || def->alias != DbAlias::Catalog)
+            if (!def || def->alias != alias_)
                 throw FtfError("Оператор " + std::to_string(number) + " файла " + file + ": неизвестная таблица каталога «" + name + "»");
             if (emptied.insert(def->BaseName()).second) Exec("DELETE FROM " + SqlQuote(def->BaseName()));
             head = def->BaseName();

@@ -74,7 +74,8 @@ public:
     std::string ImportError(const StoredTableDef& def) const;
 
     /// Runs a file of INSERT statements (UTF-8; `INSERT INTO "FrnArt" ("ID",...) VALUES (...);`)
-    /// in one transaction: every catalogue table is created when missing, and each table the
+    /// in one transaction: every table of the store's database (the catalogue's, or the report
+    /// list of a report folder) is created when missing, and each table the
     /// file inserts into is emptied before its first row. Any other kind of statement, an
     /// unknown table, a failing statement or a value its field refuses (checked as the opening
     /// checks it; a fraction in a whole-number field too) rolls everything back and throws

@@ -189,6 +189,29 @@ int Table::PositionOf(RowId r) const {
     return static_cast<int>(it - view_.begin());
 }
 
+// --- rows by view position ---------------------------------------------------------------------
+
+RowId Table::RowAt(int position) const {
+    if (!IsOpen() || position < 0) return kNoRow;
+    EnsureView();
+    if (static_cast<std::size_t>(position) >= ViewSize()) return kNoRow;
+    return ViewAt(static_cast<std::size_t>(position));
+}
+
+int Table::PositionOfRow(RowId r) const {
+    if (!IsOpen() || r == kNoRow) return -1;
+    EnsureView();
+    return PositionOf(r);
+}
+
+Value Table::RowValue(RowId r, int field) const {
+    if (r == kNoRow || !data_->IsAlive(r)) return Value();
+    const FieldDef& f = Field(field);
+    if (IsSelectedMarker(f)) return Value::FromBool(IsMarked(Bookmark{r}));
+    if (state_ == TableState::Edit && r == editing_) return Get(field);
+    return data_->GetValue(r, field);
+}
+
 // --- fields ------------------------------------------------------------------------------------
 
 const FieldDef* Table::FindField(std::string_view name) const {

@@ -118,6 +118,17 @@ public:
     /// The current record's row, kNoRow when there is none (or while inserting).
     RowId CurrentRow() const;
 
+    // --- rows by view position (grids) ---------------------------------------------------
+
+    /// The row at 0-based `position` of the view, without moving the cursor; kNoRow when the
+    /// position is outside the view (or the dataset is closed).
+    RowId RowAt(int position) const;
+    /// 0-based position of a row in the view; -1 when the row is not in it.
+    int PositionOfRow(RowId r) const;
+    /// A field of a row as the dataset shows it, without moving the cursor: the edit buffer for
+    /// the record being edited, the mark for `Selected`, else the stored value (lookups looked up).
+    Value RowValue(RowId r, int field) const;
+
     // --- bookmarks and marks ---------------------------------------------------------------
 
     Bookmark GetBookmark() const { return Bookmark{CurrentRow()}; }

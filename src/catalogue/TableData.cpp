@@ -280,6 +280,16 @@ Value TableData::LookupFor(int field, const Value& key) const {
     return src->GetValue(src->IndexOrder(ix)[lo], lookupTargetResult_[static_cast<std::size_t>(field)]);
 }
 
+std::vector<std::pair<Value, Value>> TableData::LookupChoices(int field) const {
+    std::vector<std::pair<Value, Value>> out;
+    const TableData* src = lookupSources_[static_cast<std::size_t>(field)];
+    if (!src) return out;
+    const int tk = lookupTargetKey_[static_cast<std::size_t>(field)];
+    const int tr = lookupTargetResult_[static_cast<std::size_t>(field)];
+    for (RowId r : src->IndexOrder(src->EnsureIndex({tk}, false))) out.emplace_back(src->GetValue(r, tk), src->GetValue(r, tr));
+    return out;
+}
+
 RowValues TableData::ReadRow(RowId r) const {
     RowValues out(static_cast<std::size_t>(FieldCount()));
     for (int i = 0; i < FieldCount(); ++i)
@@ -321,6 +331,11 @@ RowId TableData::LoadRow(const RowValues& row, std::int64_t storeKey) {
 }
 
 void TableData::ClearRows() {
+    DropRows();
+    Notify(DataEvent::Reloaded, kNoRow);
+}
+
+void TableData::DropRows() {
     deferred_ = nullptr;
     deferredCount_ = 0;
     alive_.clear();
@@ -336,7 +351,6 @@ void TableData::ClearRows() {
     std::fill(nextAutoInc_.begin(), nextAutoInc_.end(), 1);
     InvalidateIndexes();
     ++version_;
-    Notify(DataEvent::Reloaded, kNoRow);
 }
 
 TableData::RowLoader::RowLoader(TableData& table, std::size_t expectedRows) : t_(table) {
@@ -424,14 +438,20 @@ void TableData::RowLoader::Finish() {
         t_.nextAutoInc_[static_cast<std::size_t>(i)] = next;
     }
     finished_ = true;
+    // A dataset that read in the notice of the clearing (a grid counting its rows) built its
+    // orders over no rows: they are made anew over the rows read.
+    t_.InvalidateIndexes();
     ++t_.version_;
     t_.Notify(DataEvent::Reloaded, kNoRow);
 }
 
 void TableData::DeferRows(std::function<void(TableData&)> load, std::size_t rows) {
-    ClearRows();
+    DropRows();
     deferred_ = std::move(load);
     deferredCount_ = rows;
+    // Told only now: a dataset that reads in the notice (a grid counting its rows) finds them
+    // deferred, not gone, and builds no empty view that would outlive the load.
+    Notify(DataEvent::Reloaded, kNoRow);
 }
 
 void TableData::LoadDeferredRows() const {

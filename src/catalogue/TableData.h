@@ -234,6 +234,9 @@ public:
     int CompareValue(RowId r, int field, const Value& v, bool nocase, bool partial) const;
     /// The value lookup field `field` shows for key value `key` (blank when unbound or missing).
     Value LookupFor(int field, const Value& key) const;
+    /// What lookup field `field` can show: every row of its source in key order as a pair of the
+    /// key and the value shown (a grid's list to choose from). Empty when unbound.
+    std::vector<std::pair<Value, Value>> LookupChoices(int field) const;
 
     // --- filters ------------------------------------------------------------------------
 
@@ -272,6 +275,8 @@ private:
     void BuildIndex(IndexState& ix) const;
     bool TakeOrder(IndexState& ix, std::vector<RowId> order) const;
     static void StoreCell(Column& c, RowId r, const Value& v);
+    /// ClearRows without telling the datasets.
+    void DropRows();
     void InvalidateIndexes();
     void UnindexRow(RowId r);
     void IndexRow(RowId r);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <system_error>
 
 #include "catalogue/Table.h"
@@ -12,6 +13,7 @@
 #include "common/Cp1251.h"
 #include "common/Error.h"
 #include "common/Helpers.h"
+#include "common/NonInteractivePrompter.h"
 #include "common/Prompter.h"
 #include "common/SafeFile.h"
 #include "common/StoredPath.h"
@@ -43,6 +45,11 @@ const char* const kRecycledMissing =
     "Заказ не был помещен в мусорку,\r\nт.к. не найден соответствующий ему файл:\r\n%s.";
 const char* const kArchiveMissing =
     "Заказ не был помещен в архив,\r\nт.к. не найден соответствующий ему файл:\r\n%s.";
+const char* const kNoArchiveDir =
+    "Не задана папка архива заказов!\r\nЗаказ нельзя поместить в архив: укажите папку архива в конфигурации.";
+const char* const kForeignFile =
+    "Файл\r\n%s\r\nне является файлом заказа № %s и оставлен на месте.";
+const char* const kDeleteMarkedQuestion = "Удалить %d записей?";
 
 std::string Fmt(const char* format, const std::string& a) {
     int n = std::snprintf(nullptr, 0, format, a.c_str());
@@ -148,6 +155,22 @@ private:
     int index_ = 0;
     std::string currentNo_;
 };
+
+// Whether `file` loads as an order numbered `no` (letter case ignored). Read quietly: the
+// loader's messages and its conversion question are no business of a delete.
+bool IsOrderFileNumbered(const std::string& file, const std::string& no) {
+    std::ostringstream quiet;
+    NonInteractivePrompter reader(false, quiet);
+    ScopedPrompter scope(reader);
+    try {
+        TftfOrder order;
+        bool converted = false;
+        if (!order.LoadFromFile(file, converted) && order.OrderNo.empty()) return false;
+        return !order.OrderNo.empty() && SameTextNoCase(order.OrderNo, no);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
 
 }  // namespace
 
@@ -369,12 +392,23 @@ int OrderRegister::RemoveRecords(Removal kind, bool ask, bool moveFiles) {
     Table& t = Records();
     if (!t.IsOpen() || t.IsEmpty()) return 0;
     const bool archive = kind == Removal::Archive;
+    // Archiving into nowhere would drop the record and leave the file unseen among the active ones.
+    if (archive && folders_.archiveDir.empty()) {
+        ShowError(kNoArchiveDir);
+        return 0;
+    }
+    std::vector<Bookmark> marks = t.Marks();
     if (ask && !AskOkCancel(archive ? kArchiveQuestion : kDeleteQuestion, QuestionKind::Destructive)) return 0;
+    // A key that deletes at once still asks before it takes several marked records.
+    if (!ask && marks.size() > 1) {
+        char text[64];
+        std::snprintf(text, sizeof text, kDeleteMarkedQuestion, static_cast<int>(marks.size()));
+        if (!AskOkCancel(text, QuestionKind::Destructive)) return 0;
+    }
 
     BusyCursor busy;
     int removed = 0;
     bool stop = false;
-    std::vector<Bookmark> marks = t.Marks();
     if (!marks.empty()) {
         t.DisableControls();
         try {
@@ -404,7 +438,7 @@ bool OrderRegister::RemoveCurrent(Removal kind, bool moveFiles, bool& stop) {
     const std::string file = CurrentOrderFile();
     // The file moves first: a record is never dropped while its file stays behind unseen.
     std::string movedTo;
-    const FileMove move = moveFiles ? MoveOrderFile(file, archive ? folders_.archiveDir : folders_.recycledDir,
+    const FileMove move = moveFiles ? MoveOrderFile(file, t.AsText("No"), archive ? folders_.archiveDir : folders_.recycledDir,
                                                    archive ? kArchiveMissing : kRecycledMissing, movedTo)
                                     : FileMove::Kept;
     if (move == FileMove::Failed) return false;
@@ -423,13 +457,19 @@ bool OrderRegister::RemoveCurrent(Removal kind, bool moveFiles, bool& stop) {
     }
 }
 
-OrderRegister::FileMove OrderRegister::MoveOrderFile(const std::string& file, const std::string& targetDir,
-                                                     const char* missingWarning, std::string& movedTo) {
+OrderRegister::FileMove OrderRegister::MoveOrderFile(const std::string& file, const std::string& no,
+                                                     const std::string& targetDir, const char* missingWarning,
+                                                     std::string& movedTo) {
     if (!Exists(file)) {
         ShowWarning(Fmt(missingWarning, file));
         return FileMove::Missing;
     }
     if (targetDir.empty()) return FileMove::Kept;
+    // The file reference is editable: only the record's own order file is ever moved.
+    if (!IsOrderFileNumbered(file, no)) {
+        ShowWarning(Fmt(kForeignFile, file, no));
+        return FileMove::Kept;
+    }
     std::error_code ec;
     if (!fs::is_directory(targetDir, ec)) {
         if (fs::create_directories(targetDir, ec)) MarkFolderHidden(targetDir);

@@ -125,6 +125,8 @@ public:
     /// be opened; a failed write throws FtfError (nothing is written then).
     bool RegisterNewOrder(const TftfOrder& order, const std::string& orderFile, std::optional<OleDate>& registeredOn);
 
+    /// Reads the table afresh from the store and puts the cursor back on the record it was on.
+    void Reread();
     /// Makes the record numbered `no` current (exact comparison); false when none.
     bool LocateNumber(const std::string& no);
 
@@ -139,11 +141,12 @@ private:
     /// Where a record's file went: moved to `movedTo`, missing (warned), kept (no target folder),
     /// or the move failed (shown).
     enum class FileMove { Moved, Missing, Kept, Failed };
-    FileMove MoveOrderFile(const std::string& file, const std::string& targetDir, const char* missingWarning,
-                           std::string& movedTo);
+    /// Only a file that loads as an order numbered `no` is moved; another one is warned about
+    /// and kept.
+    FileMove MoveOrderFile(const std::string& file, const std::string& no, const std::string& targetDir,
+                           const char* missingWarning, std::string& movedTo);
     bool WriteRecord(const TftfOrder& order, const std::string& orderFile, const std::string& previousNo,
                      std::optional<OleDate>* refuseTaken);
-    void Reread();
     // Reads the rows afresh inside one write transaction and runs `edit` on them, committing
     // when it returns true: no other process can register a number between the check and the
     // write. After a failure (thrown on) the rows are read again, so nothing half-written stays.

@@ -8,6 +8,7 @@
 #include <random>
 #include <string_view>
 
+#include "common/Cp1251.h"
 #include "common/Error.h"
 #include "common/Helpers.h"
 #include "common/Prompter.h"
@@ -89,10 +90,25 @@ std::optional<ConfigurationPaths> ReadConfiguration(const RegistryStore& registr
     return result;
 }
 
+bool HasStartSwitch(const std::vector<std::string>& args, std::string_view switchText) {
+    for (std::size_t i = 1; i < args.size(); ++i)
+        if (SameTextNoCase(args[i], switchText)) return true;
+    return false;
+}
+
+std::vector<std::string> DocumentArguments(const std::vector<std::string>& args) {
+    std::vector<std::string> files;
+    for (std::size_t i = 1; i < args.size(); ++i)
+        if (!SameTextNoCase(args[i], kDeveloperSwitch) && !SameTextNoCase(args[i], kNoPresentationSwitch) &&
+            !args[i].empty())
+            files.push_back(args[i]);
+    return files;
+}
+
 void InitProcess(const std::vector<std::string>& args, RegistryStore& registry) {
     AppPathsRecord& paths = AppPaths();
-    paths.DeveloperMode = FindSwitch(args, "/developer") > 0;
-    paths.ShowPresentation = FindSwitch(args, "/nopresentation") < 0;
+    paths.DeveloperMode = HasStartSwitch(args, kDeveloperSwitch);
+    paths.ShowPresentation = !HasStartSwitch(args, kNoPresentationSwitch);
     SeedPrivateDirNumbers(static_cast<unsigned>(
         std::chrono::system_clock::now().time_since_epoch().count()));
     paths.LastTempDir.clear();

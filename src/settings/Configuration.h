@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "settings/AppPaths.h"
@@ -80,6 +81,15 @@ std::string CleanConfiguredPath(const std::string& value);
 /// The folder that replaces the executable's folder where the old system fell back to it:
 /// $XDG_CACHE_HOME/fentorn, or ~/.cache/fentorn when XDG_CACHE_HOME is unset or empty.
 std::string UserCacheDir();
+
+inline constexpr const char* kDeveloperSwitch = "/developer";
+inline constexpr const char* kNoPresentationSwitch = "/nopresentation";
+
+/// True when an argument after the program's name is the switch as a whole, in any letter case.
+/// Never a part of an argument: a file in a folder named "developer" turns nothing on.
+bool HasStartSwitch(const std::vector<std::string>& args, std::string_view switchText);
+/// The arguments after the program's name that are none of its switches: the files to open.
+std::vector<std::string> DocumentArguments(const std::vector<std::string>& args);
 
 /// Process initialisation: DeveloperMode and ShowPresentation from the switches, the random
 /// generator seeded from the clock, LastTempDir from the registry (the configuration root is created

@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/MainController.h"
 
@@ -53,6 +54,17 @@ public:
     /// The window's own menu ("&Заказ"), shown in the main window's menu bar after "&Файл" while
     /// the window is current; owned by the window. Null when it has none.
     virtual QMenu* ChildMenu() const { return nullptr; }
+    /// The register window's marked records; 0 for the documents.
+    virtual int MarkedCount() const { return 0; }
+    /// The register window's marked records in marking order, their marks released.
+    virtual std::vector<MarkedOrder> TakeMarkedOrders() { return {}; }
+    /// A selection window made from the register: the orders it adds after its requisites.
+    virtual void SetSourceOrders(std::vector<MarkedOrder>) {}
+
+protected:
+    /// Stores the window's state (normal, minimised, maximised) in the settings for the next
+    /// document window, while the window is shown in the document area.
+    void resizeEvent(QResizeEvent* event) override;
 
 signals:
     /// The window's commands, saved state or status panels changed: the main window re-reads them.

@@ -20,10 +20,17 @@
 #include <algorithm>
 
 #include "app/CurrencyRates.h"
+#include "app/RecentFiles.h"
 #include "common/Dates.h"
 #include "settings/AppPaths.h"
+#include "settings/Setup.h"
+#include "settings/RegistryStore.h"
+#include "app/DataModules.h"
+#include "ui/CatalogueGridDlgs.h"
 #include "ui/CurrencyDlg.h"
+#include "ui/ExportDlg.h"
 #include "ui/GuardedSlot.h"
+#include "ui/SettingsDlgs.h"
 #include "ui/StartupForms.h"
 
 namespace ftf::ui {
@@ -146,11 +153,13 @@ void TMainForm::BuildMenus() {
     QAction* exit = NewAction("ExitItem", QStringLiteral("&Выход"), [this] { close(); });
     exit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
     file->addAction(exit);
+    AddRecentFilesMenu(file, exit);
 
     QMenu* setup = setupMenu_ = menuBar()->addMenu(QStringLiteral("&Установки"));
     setup->setObjectName(QStringLiteral("SetupMenu"));
     setup->addAction(NewAction("CurrencyItem", QStringLiteral("&") + currencyCaption_,
                                [&c] { c.HandleRequest(MainRequest::CurrencyRates); }));
+    AddCatalogueGridItems(setup);
 
     windowMenu_ = menuBar()->addMenu(QStringLiteral("&Окно"));
     windowMenu_->setObjectName(QStringLiteral("WindowMenu"));
@@ -172,6 +181,64 @@ void TMainForm::BuildMenus() {
     connect(debug, &QAction::toggled, this, GuardedSlot([this](bool on) { controller_.SetDebugMode(on); }));
     actions_["DebugItem"] = debug;
     help->addAction(debug);
+    AddSettingsItems(setup, help);
+}
+
+void TMainForm::AddRecentFilesMenu(QMenu* file, QAction* before) {
+    RegistryStore* store = nullptr;
+    try {
+        store = &CurrentRegistry();
+    } catch (const std::exception&) {
+        // Without the per-user store the list lives only for this run.
+    }
+    recent_ = std::make_unique<RecentFiles>(store);
+    QMenu* menu = new QMenu(QStringLiteral("&Последние файлы"), file);
+    menu->setObjectName(QStringLiteral("RecentFilesMenu"));
+    file->insertMenu(before, menu);
+    file->insertSeparator(before);
+    connect(menu, &QMenu::aboutToShow, this, GuardedSlot([this, menu] {
+                menu->clear();
+                int n = 0;
+                for (const std::string& f : recent_->Offered()) {
+                    ++n;
+                    QAction* a = menu->addAction(QStringLiteral("&%1 ").arg(n) + Q(f));
+                    connect(a, &QAction::triggered, this, GuardedSlot([this, f] {
+                                controller_.OpenArguments({f});
+                                UpdateMenuItems();
+                            }));
+                }
+                if (n == 0) menu->addAction(QStringLiteral("(нет)"))->setEnabled(false);
+            }));
+}
+
+void TMainForm::RememberFile(const DocumentWindow* window) {
+    if (recent_ && window && !window->IsNewDocument() && !window->DocumentFile().empty())
+        recent_->Add(window->DocumentFile());
+}
+
+void TMainForm::AddSettingsItems(QMenu* setup, QMenu* help) {
+    // Right after the currency rates, before the catalogue's grids, whatever was added meanwhile.
+    const QList<QAction*> items = setup->actions();
+    const qsizetype currency = items.indexOf(actions_.at("CurrencyItem"));
+    QAction* before = currency >= 0 && currency + 1 < items.size() ? items[currency + 1] : nullptr;
+    setup->insertAction(before, NewAction("FirmInfoItem", QStringLiteral("Реквизиты &фирмы..."), [this] { RunFirmInfoDialog(this); }));
+    setup->insertAction(before, NewAction("OptionsItem", QStringLiteral("&Настройка параметров..."), [this] { RunOptionsDialog(this); }));
+    // The supplier's FTP server is set up once by whoever installs the workstation.
+    setup->insertAction(before, NewAction("FtpSetupItem", QStringLiteral("Настройка &FTP..."), [this] {
+                            if (TftfSetup* settings = CurrentSetup()) RunFtpSetup(*settings, this);
+                        }));
+    help->addSeparator();
+    help->addAction(NewAction("AboutItem", QStringLiteral("&О программе..."), [this] { RunAboutDialog(this); }));
+}
+
+// The price groups and, in developer mode, the catalogue browser: grids over the shared catalogue.
+void TMainForm::AddCatalogueGridItems(QMenu* setup) {
+    setup->addAction(NewAction("CatalogItem", QStringLiteral("Справ&очник комплектующих..."), [this] {
+        if (HasCatalogueModule()) RunCatalogDialog(this, CatalogueModule(), QRect(mdiArea_->mapToGlobal(QPoint(0, 0)), mdiArea_->size()));
+    }));
+    setup->addAction(NewAction("PriceGroupItem", QStringLiteral("Ценовые &группы..."), [this] {
+        if (HasCatalogueModule()) RunPriceGroupDialog(this, CatalogueModule());
+    }));
 }
 
 void TMainForm::BuildToolBars() {
@@ -286,10 +353,12 @@ void TMainForm::UpdateMenuItems() {
     enable("OpenBtnSelection", s.openSelections);
     enable("RegisterItem", s.registerWindow);
     enable("RegisterBtn", s.registerWindow);
+    actions_.at("CatalogItem")->setVisible(s.developerItems);
     for (const char* name : {"CascadeItem", "TileItem", "ArrangeItem", "MinimizeAllItem"}) enable(name, s.closeAll);
     for (const auto& [command, action] : commandActions_) action->setEnabled(s.Command(command));
     bands_[1]->setVisible(s.band1);
     bands_[2]->setVisible(s.band2);
+    if (const auto ftp = actions_.find("FtpSetupItem"); ftp != actions_.end()) ftp->second->setVisible(s.developerItems);
 
     const DocumentWindow* child = CurrentChild();
     ShowChildMenu(child ? child->ChildMenu() : nullptr);
@@ -369,6 +438,7 @@ int TMainForm::AddChild(std::unique_ptr<DocumentWindow> window) {
     sub->resize((wanted + frame).boundedTo(mdiArea_->viewport()->size()));
     mdiArea_->setActiveSubWindow(sub);
     OnCurrentChanged();
+    RememberFile(w);
     return id;
 }
 
@@ -403,6 +473,7 @@ std::vector<ChildInfo> TMainForm::Children() const {
         c.isNew = w->IsNewDocument();
         c.saved = w->IsSavedDocument();
         c.file = w->DocumentFile();
+        c.marked = w->MarkedCount();
         for (std::size_t i = 0; i < kChildCommandCount; ++i)
             c.commands.set(i, w->CommandEnabled(static_cast<ChildCommand>(i)));
         out.push_back(std::move(c));
@@ -450,6 +521,7 @@ void TMainForm::SetChildWindowState(int id, int state) {
 bool TMainForm::Save(int id) {
     DocumentWindow* w = Window(id);
     const bool saved = w && w->SaveDocument();
+    if (saved) RememberFile(w);
     AfterChildCommand(w);
     return saved;
 }
@@ -457,6 +529,7 @@ bool TMainForm::Save(int id) {
 bool TMainForm::SaveAs(int id) {
     DocumentWindow* w = Window(id);
     const bool saved = w && w->SaveDocumentAs();
+    if (saved) RememberFile(w);
     AfterChildCommand(w);
     return saved;
 }
@@ -496,6 +569,15 @@ void TMainForm::PostMain(MainRequest request) {
 }
 
 void TMainForm::RunCurrencyRates() { RunCurrencyDialog(this, currencyCaption_); }
+
+std::vector<MarkedOrder> TMainForm::TakeMarkedOrders(int id) {
+    DocumentWindow* w = Window(id);
+    return w ? w->TakeMarkedOrders() : std::vector<MarkedOrder>{};
+}
+
+void TMainForm::SetSourceOrders(int id, std::vector<MarkedOrder> orders) {
+    if (DocumentWindow* w = Window(id)) w->SetSourceOrders(std::move(orders));
+}
 
 // --- Start requests -------------------------------------------------------------------------------------
 

@@ -26,6 +26,10 @@ class QMdiSubWindow;
 class QMenu;
 class QToolBar;
 
+namespace ftf {
+class RecentFiles;
+}
+
 namespace ftf::ui {
 
 class TSplashForm;
@@ -83,8 +87,17 @@ private:
     void Post(int id, ChildCommand command) override;
     void PostMain(MainRequest request) override;
     void RunCurrencyRates() override;
+    std::vector<MarkedOrder> TakeMarkedOrders(int id) override;
+    void SetSourceOrders(int id, std::vector<MarkedOrder> orders) override;
 
     void BuildMenus();
+    void AddCatalogueGridItems(QMenu* setup);
+    /// The recent-files submenu of "&Файл", filled each time it opens.
+    void AddRecentFilesMenu(QMenu* file, QAction* before);
+    /// A document opened or saved under a name goes to the front of the recent files.
+    void RememberFile(const DocumentWindow* window);
+    /// "Реквизиты фирмы...", "&Настройка параметров..." and "&О программе...".
+    void AddSettingsItems(QMenu* setup, QMenu* help);
     void BuildToolBars();
     void BuildStatusBar();
     QAction* NewAction(const char* name, const QString& text, std::function<void()> run);
@@ -120,6 +133,7 @@ private:
     QString hint_;
     QString childPanel0_;
     QString currencyCaption_;
+    std::unique_ptr<RecentFiles> recent_;
 };
 
 /// The desktop's windows of the start, as StartupSequence drives them.

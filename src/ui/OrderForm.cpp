@@ -6,7 +6,6 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSplitter>
@@ -17,7 +16,6 @@
 
 #include "app/OrderUndo.h"
 #include "documents/Order.h"
-#include "settings/Setup.h"
 #include "ui/DialogKit.h"
 #include "ui/ExportDlg.h"
 #include "ui/GuardedSlot.h"
@@ -502,15 +500,6 @@ void TOrderForm::closeEvent(QCloseEvent* event) {
         event->accept();
     else
         event->ignore();
-}
-
-void TOrderForm::resizeEvent(QResizeEvent* event) {
-    DocumentWindow::resizeEvent(event);
-    // The window state of the next order window follows the last one the user sized.
-    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-    TftfSetup* setup = CurrentSetup();
-    if (!sub || !setup || !isVisible()) return;
-    setup->DovuruzadOrderWinState = sub->isMinimized() ? 1 : sub->isMaximized() ? 2 : 0;
 }
 
 bool TOrderForm::eventFilter(QObject* watched, QEvent* event) {

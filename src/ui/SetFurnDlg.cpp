@@ -72,8 +72,8 @@ private:
 
 constexpr const char* kPartNames[kFurnPartCount] = {"ComplectCombo", "HandleCombo",   "HingeCombo", "LockCombo",
                                                     "CylinderCombo", "DriveCombo", "LatchCombo"};
-constexpr const char* kPartLabels[kFurnPartCount] = {"Комплект:", "Ручка:",    "Петли:",     "Замок:",
-                                                     "Цилиндр:",  "Доводчик:", "Шпингалеты:"};
+constexpr const char* kPartLabels[kFurnPartCount] = {"&Комплект:", "Р&учка:",    "П&етли:",     "&Замок:",
+                                                     "Цили&ндр:",  "Д&оводчик:", "Шпин&галеты:"};
 
 class SetFurnDlg final : public QDialog {
 public:
@@ -119,12 +119,16 @@ private:
         split->addLayout(left, 3);
 
         auto* head = new QHBoxLayout;
-        head->addWidget(new QLabel("Позиция №:", page));
+        auto* posNoLabel = new QLabel("Поз&иция №:", page);
+        head->addWidget(posNoLabel);
         posNo_ = new QLineEdit(page);
         posNo_->setObjectName("PosNoEdit");
+        posNoLabel->setBuddy(posNo_);
         head->addWidget(posNo_);
-        head->addWidget(new QLabel("Кол-во, комп.:", page));
+        auto* quantityLabel = new QLabel("Ко&л-во, комп.:", page);
+        head->addWidget(quantityLabel);
         quantity_ = new QSpinBox(page);
+        quantityLabel->setBuddy(quantity_);
         quantity_->setRange(1, 99999);
         head->addWidget(quantity_);
         leftSash_ = new QRadioButton(page);
@@ -151,15 +155,15 @@ private:
         open_ = Combo(page);
         profWidth_ = new QLineEdit(page);
         profThickness_ = new QLineEdit(page);
-        addRow(0, 0, "Фурнитура: ", furnSys_);
-        addRow(0, 1, "Отв. планка:", profSys_);
-        addRow(1, 0, "Цвет накладок: ", color_);
-        addRow(1, 1, "Фальц: ", falz_);
-        addRow(2, 0, "Тип штульпа: ", stulp_);
-        addRow(2, 1, "Дорнмасс: ", dorn_);
-        addRow(3, 0, "Тип створки: ", open_);
-        addRow(3, 1, "Ширина профиля:", profWidth_);
-        addRow(4, 1, "Толщина профиля:", profThickness_);
+        addRow(0, 0, "&Фурнитура: ", furnSys_);
+        addRow(0, 1, "Отв. &планка:", profSys_);
+        addRow(1, 0, "&Цвет накладок: ", color_);
+        addRow(1, 1, "Ф&альц: ", falz_);
+        addRow(2, 0, "Тип &штульпа: ", stulp_);
+        addRow(2, 1, "&Дорнмасс: ", dorn_);
+        addRow(3, 0, "Тип ст&ворки: ", open_);
+        addRow(3, 1, "Ши&рина профиля:", profWidth_);
+        addRow(4, 1, "&Толщина профиля:", profThickness_);
         for (int p = 0; p < kFurnPartCount; ++p) {
             parts_[p] = Combo(page);
             parts_[p]->setObjectName(kPartNames[p]);
@@ -168,7 +172,7 @@ private:
         left->addLayout(form);
 
         auto* heightRow = new QHBoxLayout;
-        userHeight_ = new QCheckBox("Определить свою высоту ручки", page);
+        userHeight_ = new QCheckBox("Определить свою в&ысоту ручки", page);
         height_ = new QSpinBox(page);
         height_->setRange(0, 9999);
         sizeLabel_ = new QLabel(page);

@@ -15,10 +15,16 @@
 #include "app/Startup.h"
 #include "common/NumberFormat.h"
 #include "common/Prompter.h"
+#include "settings/AppPaths.h"
+#include "settings/Configuration.h"
 #include "settings/RegistryStore.h"
 #include "ui/MainForm.h"
+#include "ui/GuardedSlot.h"
 #include "ui/OrderForm.h"
+#include "ui/OrderListForm.h"
 #include "ui/QtPrompter.h"
+#include "ui/SelectionForm.h"
+#include "ui/SingleInstance.h"
 #include "ui/SetFurnDlg.h"
 #include "ui/StartupForms.h"
 
@@ -51,6 +57,47 @@ void CloseOnTerminate(QApplication& app, QWidget* mainWindow) {
     sigaction(SIGINT, &action, nullptr);
 }
 
+// The register window over the run's data module; its orders open in order windows of the main window.
+void InstallRegisterWindow(ftf::ui::TMainForm& mainForm) {
+    mainForm.SetChildFactory(ftf::ChildKind::Register, [&mainForm](const std::string&) -> std::unique_ptr<ftf::ui::DocumentWindow> {
+        const ftf::AppPathsRecord& p = ftf::AppPaths();
+        return std::make_unique<ftf::ui::TOrderListForm>(
+            ftf::CatalogueModule(), ftf::RegisterFolders{p.OrdersDir, p.RecycledDir, p.ArchiveDir},
+            [&mainForm](const std::string& file) {
+                mainForm.Controller().OpenFile(ftf::ChildKind::Order, file, true);
+                mainForm.UpdateMenuItems();
+            });
+    });
+}
+
+// Selection windows over the shared catalogue, new or over a selection file.
+void InstallSelectionWindows(ftf::ui::TMainForm& mainForm) {
+    mainForm.SetChildFactory(ftf::ChildKind::Selection, [](const std::string& file) -> std::unique_ptr<ftf::ui::DocumentWindow> {
+        if (file.empty())
+            return std::make_unique<ftf::ui::TOrderSelectionForm>(ftf::CatalogueModule(), ftf::SelectionFoldersOfRun());
+        return ftf::ui::TOrderSelectionForm::OpenFile(ftf::CatalogueModule(), ftf::SelectionFoldersOfRun(), file);
+    });
+}
+
+// The files named on the command line open once the start requests have run; files a later start
+// hands over open at once, and the main window comes to the front.
+void OpenFilesOfTheDesktop(ftf::ui::TMainForm& mainForm, ftf::ui::InstanceServer& server,
+                           std::vector<std::string> files) {
+    auto open = [&mainForm](const std::vector<std::string>& list) {
+        mainForm.Controller().OpenArguments(list);
+        mainForm.UpdateMenuItems();
+    };
+    if (server.Listen())
+        QObject::connect(&server, &ftf::ui::InstanceServer::FilesReceived, &mainForm, [&mainForm, open](const std::vector<std::string>& list) {
+            ftf::ui::Guarded([&] { open(list); });
+            if (mainForm.isMinimized()) mainForm.showNormal();
+            mainForm.raise();
+            mainForm.activateWindow();
+        });
+    if (!files.empty())
+        mainForm.Requests().Post(&mainForm, [open, files = std::move(files)] { open(files); });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -75,6 +122,9 @@ int main(int argc, char** argv) {
     }
 
     std::vector<std::string> args(argv, argv + argc);
+    // A double click in the file manager while the program runs: the running one opens the file.
+    const std::vector<std::string> files = ftf::DocumentArguments(args);
+    if (!files.empty() && ftf::ui::HandToRunningInstance(files)) return 0;
     ftf::ui::ConfigDialogRunner dialog;
     std::unique_ptr<ftf::StartupSequence> sequence;
     ftf::ui::DesktopShell shell([&sequence] { return sequence ? sequence->Settings() : nullptr; });
@@ -97,10 +147,14 @@ int main(int argc, char** argv) {
             if (file.empty()) return std::make_unique<ftf::ui::TOrderForm>(ftf::CatalogueModule(), furnSet);
             return ftf::ui::TOrderForm::OpenFile(ftf::CatalogueModule(), furnSet, file);
         });
+        InstallRegisterWindow(*mainForm);
+        InstallSelectionWindows(*mainForm);
         mainForm->show();
         CloseOnTerminate(app, mainForm);
         // The first requests are handled once the event loop runs, in the order they were queued.
         mainForm->DrainRequests(sequence->Requests());
+        ftf::ui::InstanceServer server;
+        OpenFilesOfTheDesktop(*mainForm, server, files);
         status = app.exec();
     }
     sequence->Shutdown();

@@ -93,6 +93,15 @@ public:
     }
     void PostMain(MainRequest r) override { log.push_back("postmain " + std::to_string(static_cast<int>(r))); }
     void RunCurrencyRates() override { log.push_back("rates"); }
+    std::vector<MarkedOrder> TakeMarkedOrders(int id) override {
+        log.push_back("take marks " + std::to_string(id));
+        return {{"7", "/srv/orders/7.ffo370"}, {"3", "/srv/orders/3.ffo370"}};
+    }
+    void SetSourceOrders(int id, std::vector<MarkedOrder> orders) override {
+        std::string line = "source " + std::to_string(id);
+        for (const MarkedOrder& o : orders) line += " " + o.no;
+        log.push_back(line);
+    }
 };
 
 std::bitset<kChildCommandCount> All() { return std::bitset<kChildCommandCount>().set(); }
@@ -269,6 +278,55 @@ TEST_F(MainControllerTest, OnlyAFirstChildTakesTheStoredWindowState) {
                                                   "post 2 0"}));
 }
 
+// "Выборка" with the register current: the marked records become the selection's source only
+// when there are some and the user agrees; otherwise it is a plain new selection.
+TEST_F(MainControllerTest, ASelectionFromTheRegisterTakesItsMarksOnlyWhenTheUserAgrees) {
+    struct Case {
+        const char* name;
+        Kind current;
+        int marked;
+        std::optional<bool> answer;  // the question's answer; nullopt: no question expected
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {"no marks", Kind::Register, 0, std::nullopt, {"create selection ", "post 2 0"}},
+        {"cancelled", Kind::Register, 2, false, {"create selection ", "post 2 0"}},
+        {"agreed", Kind::Register, 2, true, {"take marks 1", "create selection ", "source 2 7 3", "post 2 0"}},
+        {"an order is current", Kind::Order, 2, std::nullopt, {"create selection ", "post 2 0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.children.clear();
+        host.log.clear();
+        host.nextId = 1;
+        prompter.ClearCalls();
+        host.Add(c.current).marked = c.marked;
+        if (c.answer) prompter.AnswerOk(*c.answer);
+        main.NewSelection();
+        EXPECT_EQ(host.log, c.log);
+        EXPECT_EQ(prompter.Texts(PromptCall::Kind::OkCancel),
+                  c.answer ? std::vector<std::string>{"Создать выборку на основании выделенных заказов?"}
+                           : std::vector<std::string>{});
+        EXPECT_EQ(prompter.RemainingAnswers(), 0u);
+        EXPECT_EQ(prompter.BusyDepth(), 0);
+    }
+}
+
+// Files named on the command line: the kind follows the extension in any case (".ffo" too, the
+// name archived and deleted orders take); a relative name is made absolute, so that the same
+// file named twice opens once; anything else is reported and skipped.
+TEST_F(MainControllerTest, CommandLineFilesOpenByTheirExtension) {
+    const std::string cwd = std::filesystem::current_path().string();
+    prompter.ClearCalls();
+    main.OpenArguments({"/srv/orders/A.FFO370", "sel/b.ffs370", "/srv/archive/c.ffo", "notes.txt", "/srv/orders/../orders/A.FFO370"});
+    EXPECT_EQ(host.log, (std::vector<std::string>{"create order /srv/orders/A.FFO370", "state 1 2",
+                                                  "create selection " + cwd + "/sel/b.ffs370",
+                                                  "create order /srv/archive/c.ffo", "activate 1"}));
+    EXPECT_EQ(prompter.Texts(PromptCall::Kind::Error),
+              std::vector<std::string>{"Файл notes.txt не является заказом или выборкой."});
+    EXPECT_EQ(prompter.BusyDepth(), 0);
+}
+
 // --- Opening files ------------------------------------------------------------------------------------
 
 TEST_F(MainControllerTest, OpenDialogEntryAndFolderFollowTheCallerAndTheCurrentChild) {
@@ -306,7 +364,7 @@ TEST_F(MainControllerTest, FilesOpenAsTheEntryTheUserLeftChosen) {
     const Case cases[] = {
         {-1, {"create order /d/a", "state 1 2"}},
         {0, {"create order /d/a", "state 1 2"}},
-        {1, {}},  // older order files: nothing opens
+        {1, {"create order /d/a", "state 1 2"}},  // ".ffo" (archived, deleted): the order loader
         {2, {"create selection /d/a", "state 1 2"}},
     };
     for (const Case& c : cases) {

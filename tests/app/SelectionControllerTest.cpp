@@ -445,6 +445,31 @@ TEST_F(SelectionControllerTest, SavingRefusesASelectionWithoutNumber) {
     EXPECT_TRUE(c.IsNew());
 }
 
+// A file another window of the program holds is never saved over: neither by "save as" nor by
+// the rename after the number changed.
+TEST_F(SelectionControllerTest, SavingRefusesAFileAnotherWindowHolds) {
+    const std::string held = (fs::path(selectionDir) / "held.ffs370").string();
+    const std::string mine = (fs::path(selectionDir) / "mine.ffs370").string();
+    SelectionController c(dm, Folders());
+    c.Selection().SelectionNo = "В-1";
+    c.SetFileHeldElsewhere([&](const std::string& f) { return f == held; });
+    const std::string refused = "Файл " + held + " открыт в другом окне программы.\r\nЗакройте то окно или выберите другое имя файла.";
+
+    EXPECT_FALSE(c.SaveSelection(held));
+    EXPECT_FALSE(fs::exists(held));
+    EXPECT_EQ(prompter.Texts(Kind::Error), std::vector<std::string>{refused});
+    ASSERT_TRUE(c.SaveSelection(mine));
+
+    c.Selection().SelectionNo = "В-2";
+    prompter.ClearCalls();
+    prompter.AnswerOk(true);
+    prompter.AnswerSaveFile(held);
+    EXPECT_FALSE(c.SaveSelection());
+    EXPECT_EQ(prompter.Texts(Kind::Error), std::vector<std::string>{refused});
+    EXPECT_FALSE(fs::exists(held));
+    EXPECT_EQ(c.FileName(), mine);
+}
+
 TEST_F(SelectionControllerTest, SaveAsWritesTheFileAndTheSelectionReadsBack) {
     const std::string a = PutOrder("a.ffo370", "З-1", {Pos("1", "Окно", 2, 1000, 1400)});
     SelectionController c(dm, Folders());
@@ -686,34 +711,40 @@ TEST_F(SelectionControllerTest, AddingTheMarkedOrdersOfTheRegister) {
     }
     ASSERT_TRUE(reg.LocateNumber("2"));
     const std::string missing = reg.CurrentOrderFile();
+    ASSERT_TRUE(reg.LocateNumber("1"));
+
+    // Taking the marks copies them in marking order and releases them; the cursor stays put.
+    const std::vector<MarkedOrder> marked = TakeMarkedOrders(reg);
+    ASSERT_EQ(marked.size(), 3u);
+    EXPECT_EQ(marked[0].no, "3");
+    EXPECT_EQ(marked[1], (MarkedOrder{"2", missing}));
+    EXPECT_EQ(marked[2].no, "1");
+    EXPECT_TRUE(t.Marks().empty());
+    EXPECT_EQ(t.AsText("No"), "1");
+    EXPECT_TRUE(TakeMarkedOrders(reg).empty());
     prompter.ClearCalls();
 
     SelectionController c(dm, Folders());
-    c.SetSourceRegister(&reg);
+    c.SetSourceOrders(marked);
     c.SetPropertiesDialog([](SelectionPropModel& m) {
         m.SelectionNo = "Р-1";
         return m.CloseWithOk();
     });
+    // The register may go before the requisites dialog has ended: the list was copied.
+    reg.Close();
     c.PostRequest(SelectionRequest::EditRequisites);
     c.ProcessRequests();  // the dialog, then the register's orders
     EXPECT_EQ(Keys(c), (std::vector<std::string>{"3/1", "1/1", "1/2"}));
     EXPECT_EQ(prompter.Texts(Kind::Error),
               std::vector<std::string>{"Невозможно найти файл заказа № 2!\r\nФайл: " + missing + "."});
-    EXPECT_TRUE(t.Marks().empty());
-    EXPECT_EQ(c.SourceRegister(), nullptr);
+    EXPECT_TRUE(c.SourceOrders().empty());
     EXPECT_TRUE(c.PendingRequests().empty());
     EXPECT_EQ(prompter.BusyDepth(), 0);
 
-    // Without a source, or with a closed register, nothing is added.
-    ASSERT_TRUE(reg.LocateNumber("1"));
-    t.SetMarked(true);
+    // Once added, a second request adds nothing; a closed register has no marks to give.
     c.AddFromRegister();
     EXPECT_EQ(c.Selection().Count(), 3);
-    reg.Close();
-    c.SetSourceRegister(&reg);
-    c.AddFromRegister();
-    EXPECT_EQ(c.Selection().Count(), 3);
-    EXPECT_EQ(c.SourceRegister(), nullptr);
+    EXPECT_TRUE(TakeMarkedOrders(reg).empty());
 }
 
 }  // namespace

@@ -167,11 +167,14 @@ protected:
     std::optional<std::string> savedCache_;
 };
 
-TEST(StartupSwitches, AnyCaseAndSurroundedCount) {
+TEST(StartupSwitches, AnyCaseButOnlyWholeArgumentsCount) {
     struct Case { std::vector<std::string> args; bool developer, presentation; } cases[] = {
         {{"fentorn"}, false, true},
         {{"fentorn", "/DEVELOPER"}, true, true},
-        {{"fentorn", "x/nopresentationx"}, false, false},
+        // Inside an argument (a file's path) a switch is no switch.
+        {{"fentorn", "x/nopresentationx"}, false, true},
+        {{"fentorn", "/home/u/developer/1.ffo370"}, false, true},
+        {{"fentorn", "/developer/nopresentation"}, false, true},
         {{"fentorn", "/NoPresentation", "/Developer"}, true, false},
         // The program name is not examined.
         {{"/developer/nopresentation"}, false, true},
@@ -185,6 +188,12 @@ TEST(StartupSwitches, AnyCaseAndSurroundedCount) {
         EXPECT_EQ(AppPaths().ShowPresentation, c.presentation) << c.args.back();
     }
     AppPaths() = AppPathsRecord{};
+}
+
+TEST(StartupSwitches, TheOtherArgumentsAreTheFilesToOpen) {
+    EXPECT_EQ(DocumentArguments({"fentorn", "/Developer", "/srv/developer/a.ffo370", "", "b.ffs370", "/NOPRESENTATION"}),
+              (std::vector<std::string>{"/srv/developer/a.ffo370", "b.ffs370"}));
+    EXPECT_TRUE(DocumentArguments({"/srv/a.ffo370"}).empty());
 }
 
 TEST(StartupPaths, ConfiguredFoldersLoseBlanksAndOneSeparator) {

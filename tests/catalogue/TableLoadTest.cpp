@@ -248,6 +248,30 @@ TEST(DeferredRows, AreReadOnceWhenADatasetFirstNeedsThem) {
     EXPECT_EQ(loads, 1);
 }
 
+// A grid counts its rows when it hears of a reload: rows deferred by that reload must not look
+// gone to it, then or later.
+TEST(DeferredRows, ADatasetReadingInTheReloadNoticeSeesTheDeferredRows) {
+    auto data = std::make_shared<TableData>(CodeSchema());
+    LoadCodes(*data, {{"K1", "a"}});
+    Table t(data, "T_A");
+    t.Open();
+    std::vector<int> counted;
+    t.Subscribe([&](TableEvent) { counted.push_back(t.RecordCount()); });
+    data->DeferRows([&](TableData& d) { LoadCodes(d, {{"K1", "a"}, {"K2", "b"}, {"K3", "c"}}); }, 3);
+    EXPECT_EQ(counted, std::vector<int>{3});
+    t.First();
+    EXPECT_EQ(t.RecordCount(), 3);
+    EXPECT_EQ(ColumnTexts(t, "Code"), (std::vector<std::string>{"K1", "K2", "K3"}));
+
+    // A load read at once tells of the clearing first: what is read then is the empty table,
+    // and the rows read afterwards are all there.
+    counted.clear();
+    LoadCodes(*data, {{"K5", "e"}, {"K6", "f"}});
+    EXPECT_EQ(counted.front(), 0);
+    EXPECT_EQ(counted.back(), 2);
+    EXPECT_EQ(ColumnTexts(t, "Code"), (std::vector<std::string>{"K5", "K6"}));
+}
+
 TEST(DeferredRows, FilteredCountsAndEditsReadTheRowsFirst) {
     struct Case {
         const char* what;

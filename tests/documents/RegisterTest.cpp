@@ -313,13 +313,22 @@ TEST_F(RegisterTest, AFileThatCannotBeMovedKeepsItsRecord) {
     EXPECT_EQ(error.rfind("Ошибка 20 переноса файла\r\n" + f + "\r\nв ", 0), 0u) << error;
     EXPECT_NE(error.find("plain/Archive/keep.ffo!\r\n(часть пути не является папкой)"), std::string::npos) << error;
 
-    // An empty target folder leaves the file where it is, silently, and the record goes.
+    // No archive folder configured: archiving is refused before the question, record and file stay.
     OrderRegister unconfigured{dm, RegisterFolders{orders, "", ""}};
-    prompter.AnswerOk(true);
-    EXPECT_EQ(unconfigured.MoveToArchive(), 1);
+    prompter.ClearCalls();
+    EXPECT_EQ(unconfigured.MoveToArchive(), 0);
+    EXPECT_EQ(Numbers(), std::vector<std::string>{"1"});
+    EXPECT_TRUE(fs::exists(f));
+    EXPECT_TRUE(prompter.Texts(Kind::OkCancel).empty());
+    ASSERT_EQ(prompter.Texts(Kind::Error).size(), 1u);
+    EXPECT_EQ(prompter.Texts(Kind::Error)[0].rfind("Не задана папка архива заказов!", 0), 0u);
+
+    // No recycle folder: a delete leaves the file where it is, silently, and the record goes.
+    prompter.ClearCalls();
+    EXPECT_EQ(unconfigured.DeleteFromRegister(false, true), 1);
     EXPECT_TRUE(Numbers().empty());
     EXPECT_TRUE(fs::exists(f));
-    EXPECT_EQ(prompter.Texts(Kind::Error).size(), 1u);
+    EXPECT_TRUE(prompter.Calls().empty() || prompter.Texts(Kind::Error).empty());
 }
 
 // A record the store refuses to delete gets its file back from the archive, and the command
@@ -556,3 +565,85 @@ TEST_F(RegisterTest, TwoModulesRegisteringAtTheSameTimeLoseNothing) {
 }
 
 }  // namespace
+
+// The file reference is editable: delete and archive move only the record's own order file.
+// Another order's file, a file that is no order, and a file whose number differs stay put with
+// a warning; the record goes all the same.
+TEST_F(RegisterTest, OnlyTheRecordsOwnOrderFileIsMoved) {
+    struct Case {
+        const char* what;
+        std::string content;  // "" = a saved order numbered `fileNo`
+        std::string fileNo;
+        bool moved;
+    };
+    const std::vector<Case> cases = {
+        {"its own order", "", "1", true},
+        {"the same number in other letter case", "", "a1", true},
+        {"an order of another number", "", "2", false},
+        {"a text file", "not an order at all\n", "", false},
+        {"an empty file", std::string(), "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Table& t = reg.Records();
+        const std::string own = Save("own.ffo370", c.fileNo == "a1" ? "A1" : "1");
+        Register({own});
+        const std::string target = (root.Path() / "elsewhere" / "target.ffo370").string();
+        if (c.fileNo.empty()) {
+            fs::create_directories(fs::path(target).parent_path());
+            std::ofstream(target) << c.content;
+        } else {
+            fs::remove(own);
+            fs::create_directories(fs::path(target).parent_path());
+            Save("target.ffo370", c.fileNo, "Иванов", EncodeDate(2020, 5, 1), (root.Path() / "elsewhere").string());
+        }
+        ASSERT_TRUE(reg.LocateNumber(c.fileNo == "a1" ? "A1" : "1"));
+        t.Edit();
+        t.Set("OrderFile", Value(target));
+        t.Post();
+        prompter.ClearCalls();
+        prompter.AnswerOk(true);
+        EXPECT_EQ(reg.MoveToArchive(), 1);
+        EXPECT_TRUE(Numbers().empty());
+        EXPECT_EQ(fs::exists(target), !c.moved);
+        EXPECT_EQ(FilesIn(archive).size(), c.moved ? 1u : 0u);
+        if (c.moved) {
+            EXPECT_TRUE(prompter.Texts(Kind::Warning).empty());
+        } else {
+            ASSERT_EQ(prompter.Texts(Kind::Warning).size(), 1u);
+            EXPECT_NE(prompter.Texts(Kind::Warning)[0].find("не является файлом заказа"), std::string::npos);
+        }
+        fs::remove_all(archive);
+        fs::remove_all(root.Path() / "elsewhere");
+        fs::remove(own);
+    }
+}
+
+// Ctrl+Del takes the current record at once, but several marked records only after a question.
+TEST_F(RegisterTest, DeletingAtOnceAsksOnlyForSeveralMarkedRecords) {
+    std::vector<std::string> files;
+    for (int i = 1; i <= 4; ++i) files.push_back(Save("o" + std::to_string(i) + ".ffo370", std::to_string(i)));
+    Register(files);
+    Table& t = reg.Records();
+
+    ASSERT_TRUE(reg.LocateNumber("1"));
+    EXPECT_EQ(reg.DeleteFromRegister(false, false), 1);
+    EXPECT_TRUE(prompter.Texts(Kind::OkCancel).empty());
+
+    ASSERT_TRUE(reg.LocateNumber("2"));
+    t.SetMarked(true);
+    EXPECT_EQ(reg.DeleteFromRegister(false, false), 1);  // one mark: still at once
+    EXPECT_TRUE(prompter.Texts(Kind::OkCancel).empty());
+
+    for (const char* no : {"3", "4"}) {
+        ASSERT_TRUE(reg.LocateNumber(no));
+        t.SetMarked(true);
+    }
+    prompter.AnswerOk(false);
+    EXPECT_EQ(reg.DeleteFromRegister(false, false), 0);
+    EXPECT_EQ(prompter.Texts(Kind::OkCancel), std::vector<std::string>{"Удалить 2 записей?"});
+    EXPECT_EQ(Numbers(), (std::vector<std::string>{"3", "4"}));
+    prompter.AnswerOk(true);
+    EXPECT_EQ(reg.DeleteFromRegister(false, false), 2);
+    EXPECT_TRUE(Numbers().empty());
+}

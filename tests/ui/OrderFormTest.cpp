@@ -20,6 +20,7 @@
 
 #include "../app/OrderWindowFixture.h"
 #include "UiFixture.h"
+#include "documents/Register.h"
 #include "ui/MainForm.h"
 #include "ui/OrderForm.h"
 #include "ui/OrderListModel.h"
@@ -184,6 +185,21 @@ TEST_F(OrderFormTest, SavingMarksTheCleanStateOfTheUndoList) {
     bool converted = false;
     ASSERT_TRUE(onDisk.LoadFromFile((orders / "w.ffo370").string(), converted));
     EXPECT_FALSE(onDisk.Positions(0).Checked);
+}
+
+// Archived and deleted orders are renamed to ".ffo" by the register: such a file is an order
+// like any other and opens in an order window.
+TEST_F(OrderFormTest, AnOrderTheRegisterMovedToFfoOpens) {
+    const std::string file = WriteOrder(orders / "a.b.ffo370", "77", {{"VF-UP-01"}, {"VF-UP-01"}});
+    const std::string archive = (root.Path() / "Archive").string();
+    std::filesystem::create_directories(archive);
+    const std::string moved = RegisterMoveTarget(file, archive);
+    ASSERT_EQ(std::filesystem::path(moved).filename(), "a_b.ffo");
+    std::filesystem::rename(file, moved);
+    auto w = TOrderForm::OpenFile(dm, {}, moved);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Controller().Order().OrderNo, "77");
+    EXPECT_EQ(w->PositionList()->model()->rowCount(), 2);
 }
 
 TEST_F(OrderFormTest, ShortcutsAnswerOnlyInTheWindowThatHasTheFocus) {

@@ -4,15 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "../common/TempDir.h"
@@ -134,6 +138,47 @@ TEST_F(SetFurnDlgTest, OpensOnTheFirstPageWithFocusAndDefaultButton) {
     });
     EXPECT_FALSE(ok);
     EXPECT_FALSE(position->Sash1->FurnComp);
+}
+
+TEST_F(SetFurnDlgTest, LabelsReachTheirFieldsAndCtrlTabTurnsThePagesFromAnyField) {
+    Run([](QDialog& dlg) {
+        auto* pages = dlg.findChild<QTabWidget*>("Pages");
+        ASSERT_NE(pages, nullptr);
+        // Every caption of the first page has its own mnemonic.
+        std::map<QChar, QString> taken;
+        for (QWidget* w : pages->widget(0)->findChildren<QWidget*>()) {
+            QString text;
+            if (auto* l = qobject_cast<QLabel*>(w)) text = l->text();
+            else if (auto* b = qobject_cast<QAbstractButton*>(w)) text = b->text();
+            const qsizetype amp = text.indexOf('&');
+            if (amp < 0 || amp + 1 >= text.size()) continue;
+            const QChar key = text.at(amp + 1).toLower();
+            EXPECT_FALSE(taken.count(key)) << text.toStdString() << " and " << taken[key].toStdString();
+            taken[key] = text;
+        }
+        EXPECT_GE(taken.size(), 17u);
+        dlg.activateWindow();
+        QApplication::setActiveWindow(&dlg);
+        // Alt with the capital letter's code, as Qt names a Cyrillic key.
+        struct Case {
+            Qt::Key key;
+            const char* field;
+        };
+        for (const Case c : {Case{Qt::Key(0x041A), "ComplectCombo"}, Case{Qt::Key(0x0417), "LockCombo"},
+                             Case{Qt::Key(0x0418), "PosNoEdit"}}) {
+            const QString text(QChar(static_cast<char16_t>(c.key)).toLower());
+            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), c.key, text, Qt::AltModifier);
+            ASSERT_NE(QApplication::focusWidget(), nullptr) << c.field;
+            EXPECT_EQ(QApplication::focusWidget()->objectName(), QString(c.field));
+        }
+        // From a drop-down list, which would take the key for its own search otherwise.
+        dlg.findChild<QComboBox*>("ComplectCombo")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+        EXPECT_EQ(pages->currentIndex(), 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(pages->currentIndex(), 0);
+        EXPECT_EQ(QApplication::focusWidget(), dlg.findChild<QLineEdit*>("PosNoEdit"));
+    });
 }
 
 TEST_F(SetFurnDlgTest, SpecificationPageAndOk) {
