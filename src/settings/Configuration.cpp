@@ -159,6 +159,7 @@ bool SelectConfiguration(RegistryStore& registry, ConfigurationDialog& dialog) {
         paths.ServerDir = config->paths.ServerDir;
         paths.ReportDir = config->paths.ReportDir;
         paths.DeriveDirectories();
+        paths.RegistryUrl = config->paths.RegistryUrl;
         paths.TempDir = CreatePrivateDir(config->tempBase);
         paths.LastTempDir = paths.TempDir;
         paths.ConfigName = *chosen;
