@@ -1,5 +1,6 @@
 #include "app/RegisterController.h"
 
+#include "catalogue/PgStore.h"
 #include "catalogue/Table.h"
 #include "catalogue/Tdm.h"
 #include "settings/Setup.h"
@@ -13,6 +14,37 @@ RegisterController::RegisterController(TDM& dm, RegisterFolders folders) : regis
 }
 
 RegisterController::~RegisterController() { register_.Close(); }
+
+bool RegisterController::RefreshOnOthersChange() {
+    auto* server = dynamic_cast<PgStore*>(register_.DataModule().DB_Registry.GetStore());
+    Table& t = register_.Records();
+    if (!server || !t.IsOpen()) return false;
+    try {
+        if (!listening_) {
+            server->Listen();
+            listening_ = true;
+            return false;
+        }
+        if (!server->TakeChange()) return false;
+    } catch (const std::exception&) {
+        return false;  // a lost connection shows on the next command, which connects anew
+    }
+    const std::string current = t.IsEmpty() ? std::string() : t.AsText("No");
+    std::vector<std::string> marked;
+    for (const Bookmark& b : t.Marks())
+        if (t.GotoBookmark(b)) marked.push_back(t.AsText("No"));
+    try {
+        register_.DataModule().RefreshTable(t);
+    } catch (const std::exception&) {
+        return false;
+    }
+    t.ClearMarks();
+    for (const std::string& no : marked)
+        if (register_.LocateNumber(no)) t.SetMarked(true);
+    if (!current.empty()) register_.LocateNumber(current);
+    UpdateCommands();
+    return true;
+}
 
 void RegisterController::Execute(RegisterCommand command, const std::string& selectedColumn) {
     switch (command) {

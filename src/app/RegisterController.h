@@ -57,6 +57,12 @@ public:
     void ShowPage(RegisterPage page) { page_ = page; }
     RegisterPage Page() const { return page_; }
 
+    /// For the window's timer: when the register lives on a database server and another
+    /// workstation changed it since the last call, re-reads the rows keeping the current record
+    /// and the marks (by number) and updates the commands. True when the rows were re-read. The
+    /// first call only starts listening; a register in a folder never reports a change.
+    bool RefreshOnOthersChange();
+
     /// UpdateRegisterCommands.
     void UpdateCommands() { state_ = register_.CommandState(); }
     const RegisterCommandState& State() const { return state_; }
@@ -66,6 +72,7 @@ private:
     RegisterCommandState state_;
     RegisterPage page_ = RegisterPage::OrderList;
     bool openRequested_ = false;
+    bool listening_ = false;
 };
 
 }  // namespace ftf

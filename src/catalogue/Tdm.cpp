@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 
+#include "catalogue/PgStore.h"
 #include "catalogue/SqliteStore.h"
 #include "catalogue/Store.h"
 #include "common/Cp1251.h"
@@ -54,8 +55,18 @@ std::string DbConnection::Path() const {
     return {};
 }
 
+std::string DbConnection::Server() const {
+    for (const auto& p : Params)
+        if (p.size() >= 7 && SameTextNoCase(p.substr(0, 7), "SERVER=")) return p.substr(7);
+    return {};
+}
+
 void DbConnection::Open() {
     if (store_) return;
+    if (const std::string server = Server(); !server.empty()) {
+        store_ = std::make_unique<PgStore>(server, alias_);
+        return;
+    }
     const std::string path = Path();
     if (path.empty()) throw FtfError(std::string("Не задана папка базы данных ") + AliasName());
     store_ = std::make_unique<SqliteStore>(path, alias_);
@@ -206,20 +217,21 @@ void TDM::CloseConnectionSets(DbAlias alias) {
     }
 }
 
-void TDM::ConfigureDatabase(DbConnection& conn, const std::string& folder) {
+void TDM::ConfigureDatabase(DbConnection& conn, const std::string& folder, const std::string& server) {
     CloseConnectionSets(conn.Alias());
     conn.Close();
     conn.Params.clear();
     conn.Params.push_back("PATH=" + folder);
     conn.Params.push_back("DEFAULT DRIVER=PARADOX");
     conn.Params.push_back("ENABLE BCD=TRUE");
+    if (!server.empty()) conn.Params.push_back("SERVER=" + server);
     conn.Open();
 }
 
 void TDM::ConfigureDatabases(const std::string& catalogDir, const std::string& registryDir,
-                             const std::string& reportDir) {
+                             const std::string& reportDir, const std::string& registryUrl) {
     ConfigureDatabase(DB_Catalog, catalogDir);
-    ConfigureDatabase(DB_Registry, registryDir);
+    ConfigureDatabase(DB_Registry, registryDir, registryUrl);
     ConfigureDatabase(DB_Report, reportDir);
 }
 
@@ -241,7 +253,7 @@ int TDM::OpenCatalog() {
 }
 
 void ConfigureDatabases(TDM& dm, const AppPathsRecord& paths) {
-    dm.ConfigureDatabases(paths.CatalogDir, paths.RegistryDir, paths.ReportDir);
+    dm.ConfigureDatabases(paths.CatalogDir, paths.RegistryDir, paths.ReportDir, paths.RegistryUrl);
 }
 
 bool OpenDataSet(Table& table) {

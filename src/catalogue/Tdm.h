@@ -46,9 +46,12 @@ public:
     std::vector<std::string> Params;
     /// The folder named by the PATH parameter ("" when none).
     std::string Path() const;
+    /// The database server named by the SERVER parameter (a PostgreSQL connection URI; ""
+    /// when the data lives in the folder).
+    std::string Server() const;
 
-    /// Opens the store of Path() (importing the Paradox tables found there). Throws FtfError
-    /// when the folder or its database cannot be used.
+    /// Opens the store of Path() (importing the Paradox tables found there), or the server's
+    /// when one is named. Throws FtfError when the folder, server or database cannot be used.
     void Open();
     void Close();
     bool Connected() const { return store_ != nullptr; }
@@ -74,11 +77,12 @@ public:
 
     /// Points the three connections at their folders: each is closed (its datasets too), its
     /// parameters are set to exactly "PATH=<folder>", "DEFAULT DRIVER=PARADOX",
-    /// "ENABLE BCD=TRUE", and it is opened. A connection that cannot open raises FtfError.
+    /// "ENABLE BCD=TRUE" (and "SERVER=<uri>" for a register kept on a database server), and
+    /// it is opened. A connection that cannot open raises FtfError.
     void ConfigureDatabases(const std::string& catalogDir, const std::string& registryDir,
-                            const std::string& reportDir);
+                            const std::string& reportDir, const std::string& registryUrl = {});
     /// The same for one connection (the command line opens the catalogue alone).
-    void ConfigureDatabase(DbConnection& conn, const std::string& folder);
+    void ConfigureDatabase(DbConnection& conn, const std::string& folder, const std::string& server = {});
 
     /// Opens the catalogue datasets in their order (T_Color ... T_FrnItoI); each failure is
     /// reported by OpenDataSet and the next one is opened. Returns the number that failed.

@@ -124,7 +124,7 @@ int Build(const Args& a) {
         const AppPathsRecord& paths = session.Paths();
         if (paths.RegistryDir.empty()) throw FtfError("В конфигурации не указана папка сервера");
         fs::create_directories(paths.RegistryDir, ec);
-        session.Dm().ConfigureDatabase(session.Dm().DB_Registry, paths.RegistryDir);
+        session.Dm().ConfigureDatabase(session.Dm().DB_Registry, paths.RegistryDir, paths.RegistryUrl);
         OrderRegister reg(session.Dm(), RegisterFolders{paths.OrdersDir, paths.RecycledDir, paths.ArchiveDir});
         if (!reg.Open()) return 1;
         // A refused registration leaves the file as it was before.

@@ -7,9 +7,12 @@
 //   ftf register delete NO... --yes   deletes records; the files go to the recycle folder when
 //                                     the option "move to recycled" is on
 //   ftf register archive NO... --yes  deletes records and moves their files to the archive
+//   ftf register migrate --to URI     copies the configuration's register (SQLite, or an old
+//                                     Paradox OrderLst.DB) to a PostgreSQL server
 //
 // The configuration: --config NAME (default: the default configuration of the registry store),
-// or --server DIR [--catalog DIR].
+// or --server DIR [--catalog DIR]; --registry-url URI names the register's database server
+// instead of the configuration's own setting.
 
 #include <algorithm>
 #include <cstdio>
@@ -20,7 +23,11 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/PgStore.h"
+#include "catalogue/SqliteStore.h"
+#include "catalogue/StorageSchema.h"
 #include "catalogue/Table.h"
+#include "catalogue/TableData.h"
 #include "catalogue/TableText.h"
 #include "catalogue/Tdm.h"
 #include "cli/CliArgs.h"
@@ -52,15 +59,18 @@ const char kHelp[] =
     "      удаляет заказы из реестра (файлы переносятся в мусорку, если это включено в настройках)\n"
     "  ftf register archive НОМЕР... --yes\n"
     "      переносит заказы в архив и удаляет их из реестра\n"
+    "  ftf register migrate --to АДРЕС\n"
+    "      переносит реестр конфигурации (SQLite или OrderLst.DB) на сервер PostgreSQL\n"
     "Конфигурация: --config ИМЯ (по умолчанию — конфигурация по умолчанию)\n"
-    "              или --server ПАПКА [--catalog ПАПКА].\n"
+    "              или --server ПАПКА [--catalog ПАПКА];\n"
+    "              --registry-url АДРЕС — реестр на сервере PostgreSQL (postgresql://узел/база).\n"
     "Код возврата: 0 — готово, 1 — ошибка или нет подтверждения (--yes), 2 — готово,\n"
     "но были сообщения (например, заказ уже зарегистрирован).\n";
 
 using Args = ParsedArgs;
 
 Args Parse(const std::vector<std::string>& in, const std::string& verb) {
-    return ParseArgs(in, SessionOptionDefs() + std::vector<OptionDef>{{"--sort"}, Flag("--yes")}, "register " + verb);
+    return ParseArgs(in, SessionOptionDefs() + std::vector<OptionDef>{{"--sort"}, Flag("--yes"), {"--registry-url"}, {"--to"}}, "register " + verb);
 }
 
 int List(OrderRegister& reg, const Args& a) {
@@ -144,6 +154,26 @@ int Remove(OrderRegister& reg, const Args& a, const ReportingPrompter& prompter,
     return prompter.Reported() > 0 ? 2 : 0;
 }
 
+// Copies the folder's register to the server in one transaction; a number the server holds
+// already (in any letter case) refuses the whole copy.
+int Migrate(const AppPathsRecord& paths, const Args& a) {
+    if (!a.positional.empty()) throw FtfError("лишний параметр «" + Excerpt(a.positional[0]) + "»");
+    const std::string to = a.ValueOr("--to");
+    if (to.empty()) throw FtfError("Укажите адрес сервера: --to postgresql://узел/база");
+    if (!fs::is_directory(paths.RegistryDir)) throw FtfError("Папка реестра " + paths.RegistryDir + " не найдена");
+    const StoredTableDef* def = FindTableDef("OrderLst");
+    // Opening the folder's store takes an old Paradox register in, as the program does.
+    SqliteStore from(paths.RegistryDir, DbAlias::Registry);
+    for (const std::string& note : from.Notes()) std::fprintf(stderr, "%s\n", note.c_str());
+    TableData rows(def->view);
+    from.ReadTable(*def, rows);
+    PgStore server(to, DbAlias::Registry);
+    const std::vector<std::string> copied = server.CopyIn(*def, rows);
+    for (const std::string& no : copied) std::printf("%s\n", no.c_str());
+    std::printf("Перенесено заказов: %zu\n", copied.size());
+    return 0;
+}
+
 int Run(const std::vector<std::string>& args) {
     if (args.empty() || AsksForHelp(args)) {
         std::fputs(kHelp, args.empty() ? stderr : stdout);
@@ -151,12 +181,16 @@ int Run(const std::vector<std::string>& args) {
     }
     const std::string verb = args[0];
     Args a = Parse(std::vector<std::string>(args.begin() + 1, args.end()), verb);
-    if (verb != "list" && verb != "add" && verb != "refresh" && verb != "delete" && verb != "archive")
+    if (verb != "list" && verb != "add" && verb != "refresh" && verb != "delete" && verb != "archive" &&
+        verb != "migrate")
         throw FtfError("Неизвестная команда реестра «" + Excerpt(verb) + "»");
 
-    const AppPathsRecord paths =
+    AppPathsRecord paths =
         CliConfigurationPaths(a.ValueOr("--config"), a.ValueOr("--server"), a.ValueOr("--catalog"));
     if (paths.RegistryDir.empty()) throw FtfError("В конфигурации не указана папка сервера");
+    if (a.Has("--registry-url")) paths.RegistryUrl = a.ValueOr("--registry-url");
+    if (verb == "migrate") return Migrate(paths, a);
+    if (a.Has("--to")) throw FtfError("Параметр --to относится только к команде migrate");
     ReportingPrompter prompter(a.Has("--yes"));
     ScopedPrompter scope(prompter);
 
@@ -164,7 +198,7 @@ int Run(const std::vector<std::string>& args) {
     std::error_code ec;
     // The program creates the register folder with the other data folders at start-up.
     fs::create_directories(paths.RegistryDir, ec);
-    dm.ConfigureDatabase(dm.DB_Registry, paths.RegistryDir);
+    dm.ConfigureDatabase(dm.DB_Registry, paths.RegistryDir, paths.RegistryUrl);
     OrderRegister reg(dm, RegisterFolders{paths.OrdersDir, paths.RecycledDir, paths.ArchiveDir});
     if (!reg.Open()) return 1;
 
@@ -174,7 +208,7 @@ int Run(const std::vector<std::string>& args) {
     return Remove(reg, a, prompter, verb == "archive");
 }
 
-const FtfCommand reg("register", "реестр заказов: list, add, refresh, delete, archive", Run);
+const FtfCommand reg("register", "реестр заказов: list, add, refresh, delete, archive, migrate", Run);
 
 }  // namespace
 }  // namespace ftf::cli

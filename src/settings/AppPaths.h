@@ -19,6 +19,7 @@ struct AppPathsRecord {
     std::string RecycledDir;
     std::string ArchiveDir;
     std::string RegistryDir;
+    std::string RegistryUrl;  ///< the register's database server (connection URI); "" = in RegistryDir
     std::string ExportDir;
     bool DeveloperMode = false;
     bool ShowPresentation = true;

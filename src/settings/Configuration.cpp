@@ -86,6 +86,7 @@ std::optional<ConfigurationPaths> ReadConfiguration(const RegistryStore& registr
     p.ReportDir = ReadFolder(registry, key, kReportDirValue);
     result.tempBase = ReadFolder(registry, key, kTempDirValue);
     p.DeriveDirectories();
+    p.RegistryUrl = Trim(registry.ReadString(key, kRegistryUrlValue).value_or(std::string()));
     return result;
 }
 
@@ -158,6 +159,7 @@ bool SelectConfiguration(RegistryStore& registry, ConfigurationDialog& dialog) {
         paths.ServerDir = config->paths.ServerDir;
         paths.ReportDir = config->paths.ReportDir;
         paths.DeriveDirectories();
+        paths.RegistryUrl = config->paths.RegistryUrl;
         paths.TempDir = CreatePrivateDir(config->tempBase);
         paths.LastTempDir = paths.TempDir;
         paths.ConfigName = *chosen;

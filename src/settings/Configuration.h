@@ -27,6 +27,9 @@ inline constexpr const char* kCatalogDirValue = "FTFCatalogDir";
 inline constexpr const char* kServerNameValue = "FTFServerName";
 inline constexpr const char* kReportDirValue = "FTFReportDir";
 inline constexpr const char* kTempDirValue = "FTFTempDir";
+/// The register's database server (a PostgreSQL connection URI, never with a password); when
+/// missing the register lives in the server folder.
+inline constexpr const char* kRegistryUrlValue = "FTFRegistryUrl";
 
 /// Day of the last confirmation of the currency rates, in the server folder.
 inline constexpr const char* kCurrencyDateFileName = "Fentorn.lcu";

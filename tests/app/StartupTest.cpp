@@ -225,6 +225,20 @@ TEST_F(StartupTest, DerivedFoldersFollowTheCleanedServerFolder) {
     EXPECT_EQ(prompter_.Calls().size(), 0u);
 }
 
+// The register's server setting goes with the chosen configuration; without it the register
+// stays in the server folder.
+TEST_F(StartupTest, TheChosenConfigurationNamesItsRegisterServer) {
+    AddConfig("Цех");
+    registry_->WriteString(std::string(kConfigRootKey) + "\\Цех", kRegistryUrlValue, " postgresql://db/fentorn ");
+    ASSERT_TRUE(SelectConfiguration(*registry_, dialog_));
+    EXPECT_EQ(AppPaths().RegistryUrl, "postgresql://db/fentorn");
+    AddConfig("Склад");
+    dialog_.answer = ScriptedDialog::Answer::Name;
+    dialog_.name = "Склад";
+    ASSERT_TRUE(SelectConfiguration(*registry_, dialog_));
+    EXPECT_EQ(AppPaths().RegistryUrl, "");
+}
+
 TEST_F(StartupTest, PrivateDirectoryIsANumberBelowItsBaseAndBecomesLastTempDir) {
     AddConfig("Демо", "deep/er/temp");
     ASSERT_TRUE(SelectConfiguration(*registry_, dialog_));
