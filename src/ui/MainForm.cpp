@@ -147,6 +147,11 @@ void TMainForm::BuildMenus() {
     file->addAction(NewAction("SaveAsItem", QStringLiteral("&Сохранить как..."), [&c] { c.SaveAs(); }));
     file->addAction(NewAction("SaveAllItem", QStringLiteral("&Сохранить все"), [&c] { c.SaveAll(); }));
     file->addSeparator();
+    // The tool bar's "Печать" from the keyboard.
+    QAction* print = NewAction("PrintItem", QStringLiteral("Пе&чать..."), [&c] { c.Dispatch(ChildCommand::Print); });
+    print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    file->addAction(print);
+    file->addSeparator();
     file->addAction(NewAction("CloseItem", QStringLiteral("&Закрыть"), [&c] { c.CloseCurrent(); }));
     file->addAction(NewAction("CloseAllItem", QStringLiteral("З&акрыть все"), [&c] { c.CloseAll(); }));
     file->addSeparator();
@@ -341,6 +346,7 @@ void TMainForm::UpdateMenuItems() {
     enable("SaveBtn", s.save);
     enable("SaveAsItem", s.saveAs);
     enable("SaveAllItem", s.saveAll);
+    enable("PrintItem", s.print);
     enable("NewItem", s.newButton);
     enable("NewBtn", s.newButton);
     enable("NewOrderItem", s.newOrder);
