@@ -89,6 +89,7 @@ TEST_F(MainFormTest, MenusCarryTheirCaptionsAndShortcuts) {
         {"SaveItem", "Со&хранить", QKeySequence(Qt::CTRL | Qt::Key_S)},
         {"SaveAsItem", "&Сохранить как...", {}},
         {"SaveAllItem", "&Сохранить все", {}},
+        {"PrintItem", "Пе&чать...", QKeySequence(Qt::CTRL | Qt::Key_P)},
         {"CloseItem", "&Закрыть", {}},
         {"CloseAllItem", "З&акрыть все", {}},
         {"ExitItem", "&Выход", QKeySequence(Qt::ALT | Qt::Key_X)},
@@ -131,7 +132,7 @@ TEST_F(MainFormTest, EveryMenuItemHasAMnemonicAndNoShortcutIsTakenTwice) {
     }
     std::sort(shortcuts.begin(), shortcuts.end());
     EXPECT_EQ(std::adjacent_find(shortcuts.begin(), shortcuts.end()), shortcuts.end());
-    EXPECT_EQ(shortcuts.size(), 4u);  // Ctrl+N, Ctrl+O, Ctrl+S, Alt+X
+    EXPECT_EQ(shortcuts.size(), 5u);  // Ctrl+N, Ctrl+O, Ctrl+S, Ctrl+P, Alt+X
 }
 
 TEST_F(MainFormTest, BandsFollowTheKindOfTheCurrentChild) {
