@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "catalogue/Table.h"
@@ -128,6 +129,18 @@ TOrderListForm::TOrderListForm(TDM& dm, RegisterFolders folders, OpenOrderFn ope
     BuildMenu();
     resize(640, 360);
     Redraw();
+
+    // A register on a database server shows the other workstations' changes by itself; a record
+    // being edited here is never re-read under the user's hands.
+    auto* watch = new QTimer(this);
+    connect(watch, &QTimer::timeout, this, GuardedSlot([this] {
+                if (controller_.Register().Records().State() != TableState::Browse) return;
+                if (controller_.RefreshOnOthersChange()) {
+                    Redraw();
+                    emit StateChanged();
+                }
+            }));
+    watch->start(2000);
 }
 
 TOrderListForm::~TOrderListForm() {
