@@ -13,6 +13,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "common/NumberFormat.h"
 #include "ui/GuardedSlot.h"
 #include "ui/TableGridModel.h"
 #include "ui/TableGridView.h"
@@ -155,6 +156,9 @@ void TPriceGroupDlg::reject() {
 TCatalogDlg::TCatalogDlg(TDM& dm, QWidget* parent) : QDialog(parent), model_(dm) {
     setObjectName(QStringLiteral("CatalogDlg"));
     setWindowTitle(QStringLiteral("Справочник комплектующих"));
+    // Each price is in its own article's currency, named in the column beside it: no single
+    // currency symbol fits them all.
+    CurrentFormats().currencyString.assign(1, ' ');
     gridModel_ = std::make_unique<TableGridModel>(model_.Catalog(), ColumnsOf(CatalogBrowserModel::Columns()));
     grid_ = new TableGridView;
     grid_->setObjectName(QStringLiteral("CatalogGrid"));

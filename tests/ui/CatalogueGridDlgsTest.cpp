@@ -10,6 +10,7 @@
 
 #include "../support/MemoryCatalogue.h"
 #include "UiFixture.h"
+#include "common/NumberFormat.h"
 #include "common/ScriptedPrompter.h"
 #include "ui/CatalogueGridDlgs.h"
 #include "ui/TableGridModel.h"
@@ -76,8 +77,11 @@ TEST_F(CatalogueGridDlgsTest, CancelDiscardsWhatIsTypedAndOkKeepsIt) {
 
 TEST_F(CatalogueGridDlgsTest, TheBrowserIsEditableAndItsPrintWaits) {
     Put(dm.T_Catalog(), {{{"ID", Value("A1")}, {"Article", Value("101")}, {"Name", Value("Петля")}}});
+    ScopedNumberFormat keptFormats;
+    CurrentFormats().currencyString = "руб.";
     ui::TCatalogDlg dlg(dm);
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Справочник комплектующих"));
+    EXPECT_EQ(CurrentFormats().currencyString, " ");  // prices carry their own currency's name
     EXPECT_FALSE(dlg.PrintButton()->isEnabled());
     EXPECT_FALSE(dlg.PrintButton()->toolTip().isEmpty());
     EXPECT_EQ(dlg.GridModel()->data(dlg.GridModel()->index(0, 7), Qt::DisplayRole).toString(), QStringLiteral("Петля"));
