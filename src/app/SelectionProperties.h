@@ -64,6 +64,8 @@ public:
     void SetRoundModeIndex(int index);
 
     // --- Rates ("Курсы валют") and "Валюта" --------------------------------------------------
+    CurrencyRateRows& Rates() { return rates_; }
+    const CurrencyRateRows& Rates() const { return rates_; }
     int RateCount() const { return rates_.Count(); }
     const TftfCurrencyItem& Rate(int row) const { return rates_.Rate(row); }
     /// The row's first column (and the combo entry): the currency's catalogue name.

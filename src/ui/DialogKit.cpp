@@ -2,14 +2,20 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
 #include <cmath>
 
+#include "app/CurrencyRateRows.h"
+#include "common/Prompter.h"
 #include "ui/GuardedSlot.h"
 
 namespace ftf::ui {
@@ -73,6 +79,34 @@ void BindPageKeys(QWidget* dialog, QTabWidget* pages, std::vector<QWidget*> firs
     for (const QKeySequence& key : {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
                                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageUp)})
         QObject::connect(new QShortcut(key, dialog), &QShortcut::activated, dialog, GuardedSlot([turn] { turn(-1); }));
+}
+
+void FillRateGrid(QTableWidget* grid, QComboBox* currency, const CurrencyRateRows& rows) {
+    grid->setRowCount(rows.Count());
+    currency->clear();
+    for (int i = 0; i < rows.Count(); ++i) {
+        auto* name = new QTableWidgetItem(Q(rows.Name(i)));
+        name->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        auto* rate = new QTableWidgetItem(Q(rows.RateText(i)));
+        rate->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+        rate->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grid->setItem(i, 0, name);
+        grid->setItem(i, 1, rate);
+        currency->addItem(Q(rows.Name(i)));
+    }
+    currency->setCurrentIndex(rows.CurrencyIndex());
+    if (rows.Count() > 0) grid->setCurrentCell(0, 1);
+}
+
+void TakeRateCell(QWidget* owner, QTableWidget* grid, CurrencyRateRows& rows, int row) {
+    QTableWidgetItem* item = grid->item(row, 1);
+    if (!item) return;
+    const bool taken = rows.SetRateText(row, S(item->text()));
+    {
+        const QSignalBlocker quiet(grid);
+        item->setText(Q(rows.RateText(row)));
+    }
+    if (!taken) QTimer::singleShot(0, owner, GuardedSlot([] { ShowWarning(kRateRefused); }));
 }
 
 }  // namespace ftf::ui

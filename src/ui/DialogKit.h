@@ -11,12 +11,18 @@
 #include "common/Dates.h"
 
 class QAbstractItemView;
+class QComboBox;
 class QDialog;
 class QHBoxLayout;
 class QKeyEvent;
 class QPushButton;
 class QTabWidget;
+class QTableWidget;
 class QWidget;
+
+namespace ftf {
+class CurrencyRateRows;
+}
 
 namespace ftf::ui {
 
@@ -37,6 +43,14 @@ void SetTabChain(const std::vector<QWidget*>& widgets);
 /// page; null leaves the focus to the page). A drop-down list or a document area above the dialog
 /// would take the key otherwise.
 void BindPageKeys(QWidget* dialog, QTabWidget* pages, std::vector<QWidget*> firstFields);
+
+/// The rate list ("Курсы валют": name, editable rate) and the currency choice of a document's
+/// requisites. No currency is chosen while the document's currency has no row.
+void FillRateGrid(QTableWidget* grid, QComboBox* currency, const CurrencyRateRows& rows);
+/// The rate typed into the cell of `row`: taken or refused; the cell shows the kept text either
+/// way, and a refusal is shown once the cell's editor has closed (a box opened while it commits
+/// would take its focus and make it commit again).
+void TakeRateCell(QWidget* owner, QTableWidget* grid, CurrencyRateRows& rows, int row);
 
 /// Enter pressed in a dialog whose focus is in `grid` or in its cell editor: on the grid the
 /// current row's cell of `column` opens for editing, inside an editor the editor's delegate has

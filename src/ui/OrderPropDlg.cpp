@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTabWidget>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <string>
@@ -271,37 +270,14 @@ QWidget* TOrderPropDlg::BuildCurrency() {
 }
 
 void TOrderPropDlg::FillRates() {
-    const CurrencyRateRows& r = model_.Rates();
     filling_ = true;
-    rates_->setRowCount(r.Count());
-    currency_->clear();
-    for (int i = 0; i < r.Count(); ++i) {
-        auto* name = new QTableWidgetItem(Q(r.Name(i)));
-        name->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        auto* rate = new QTableWidgetItem(Q(r.RateText(i)));
-        rate->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
-        rate->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        rates_->setItem(i, 0, name);
-        rates_->setItem(i, 1, rate);
-        currency_->addItem(Q(r.Name(i)));
-    }
-    // No entry is chosen while the order's currency has no row: it is kept as it is.
-    currency_->setCurrentIndex(r.CurrencyIndex());
-    if (r.Count() > 0) rates_->setCurrentCell(0, 1);
+    FillRateGrid(rates_, currency_, model_.Rates());
     filling_ = false;
 }
 
 void TOrderPropDlg::RateEdited(int row, int column) {
     if (filling_ || column != 1) return;
-    QTableWidgetItem* item = rates_->item(row, 1);
-    if (!item) return;
-    const bool taken = model_.Rates().SetRateText(row, S(item->text()));
-    filling_ = true;
-    item->setText(Q(model_.Rates().RateText(row)));
-    filling_ = false;
-    // The message waits until the editor has closed: a box opened while it commits would take
-    // its focus and make it commit again.
-    if (!taken) QTimer::singleShot(0, this, GuardedSlot([] { ShowWarning(kRateRefused); }));
+    TakeRateCell(this, rates_, model_.Rates(), row);
 }
 
 QWidget* TOrderPropDlg::BuildNotes() {

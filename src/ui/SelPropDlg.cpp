@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTabWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/SelectionProperties.h"
@@ -167,33 +166,13 @@ QWidget* TSelectionPropDlg::BuildNotes() {
 
 void TSelectionPropDlg::FillRates() {
     filling_ = true;
-    rates_->setRowCount(model_.RateCount());
-    currency_->clear();
-    for (int i = 0; i < model_.RateCount(); ++i) {
-        auto* name = new QTableWidgetItem(Q(model_.RateName(i)));
-        name->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        auto* rate = new QTableWidgetItem(Q(model_.RateText(i)));
-        rate->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
-        rate->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        rates_->setItem(i, 0, name);
-        rates_->setItem(i, 1, rate);
-        currency_->addItem(Q(model_.RateName(i)));
-    }
-    currency_->setCurrentIndex(model_.CurrencyIndex());
-    if (model_.RateCount() > 0) rates_->setCurrentCell(0, 1);
+    FillRateGrid(rates_, currency_, model_.Rates());
     filling_ = false;
 }
 
 void TSelectionPropDlg::RateEdited(int row, int column) {
     if (filling_ || column != 1) return;
-    QTableWidgetItem* item = rates_->item(row, 1);
-    if (!item) return;
-    const bool taken = model_.SetRateText(row, S(item->text()));
-    filling_ = true;
-    item->setText(Q(model_.RateText(row)));
-    filling_ = false;
-    // The message waits until the editor has closed, so that it does not commit twice.
-    if (!taken) QTimer::singleShot(0, this, GuardedSlot([] { ShowWarning(kRateRefused); }));
+    TakeRateCell(this, rates_, model_.Rates(), row);
 }
 
 bool TSelectionPropDlg::TakeNDSTax() {
