@@ -377,6 +377,115 @@ private:
         y_ += b.Height;
     }
 
+    // A box taller than a whole page goes on over the next pages, cut where no text line, picture
+    // or sketch is halved; lines, frames and fills crossing the cut go on below it.
+    void PutFlowing(const Box& box) {
+        Box rest = box;
+        while (y_ + rest.Height > BodyBottom()) {
+            const std::int32_t room = BodyBottom() - y_;
+            std::int32_t cut = CutAt(rest, room);
+            if (cut <= 0 && placedBody_) {
+                NewPage();
+                for (const auto& h : box.Repeat) Put(*h);
+                continue;
+            }
+            if (cut <= 0) cut = room;  // a single line or picture taller than the page
+            if (cut <= 0) break;        // the repeated headers fill the page themselves
+            auto [head, tail] = SplitBox(rest, cut);
+            Put(head);
+            NewPage();
+            for (const auto& h : box.Repeat) Put(*h);
+            placedBody_ = true;
+            rest = std::move(tail);
+        }
+        Put(rest);
+    }
+
+    // The lowest cut at or above `room` that halves no text line and no picture.
+    std::int32_t CutAt(const Box& b, std::int32_t room) const {
+        std::int32_t cut = room;
+        for (bool moved = true; moved && cut > 0;) {
+            moved = false;
+            auto keepWhole = [&](std::int32_t top, std::int32_t bottom) {
+                if (top < cut && bottom > cut && top >= 0) {
+                    cut = top;
+                    moved = true;
+                }
+            };
+            for (const TPreparedItem& item : b.Items) {
+                if (const auto* t = std::get_if<TPreparedText>(&item)) {
+                    const std::int32_t lineH = m_.TextExtent(t->Font, "Ag").cy;
+                    for (const auto& l : t->Lines) keepWhole(l.At.y, l.At.y + lineH);
+                } else if (const auto* p = std::get_if<TPreparedPicture>(&item)) {
+                    keepWhole(p->Box.Top, p->Box.Bottom);
+                } else if (const auto* d = std::get_if<TPreparedDrawing>(&item)) {
+                    keepWhole(d->Box.Top, d->Box.Bottom);
+                }
+            }
+        }
+        return cut;
+    }
+
+    // The part of `b` above `cut` and the part below it, moved up to its own top.
+    static std::pair<Box, Box> SplitBox(const Box& b, std::int32_t cut) {
+        Box head, tail;
+        head.Height = cut;
+        tail.Height = b.Height - cut;
+        auto below = [&](TPreparedItem item) {
+            OffsetItem(item, 0, -cut);
+            tail.Items.push_back(std::move(item));
+        };
+        for (const TPreparedItem& item : b.Items) {
+            if (const auto* t = std::get_if<TPreparedText>(&item)) {
+                TPreparedText up = *t, down = *t;
+                up.Lines.clear();
+                down.Lines.clear();
+                for (const auto& l : t->Lines) (l.At.y < cut ? up : down).Lines.push_back(l);
+                if (!up.Lines.empty()) head.Items.emplace_back(std::move(up));
+                if (!down.Lines.empty()) below(std::move(down));
+            } else if (const auto* l = std::get_if<TPreparedLine>(&item)) {
+                const std::int32_t top = std::min(l->A.y, l->B.y), bottom = std::max(l->A.y, l->B.y);
+                if (bottom <= cut) {
+                    head.Items.push_back(item);
+                } else if (top >= cut) {
+                    below(item);
+                } else {
+                    // Where the line crosses the cut.
+                    const TPoint& a = l->A.y < l->B.y ? l->A : l->B;
+                    const TPoint& z = l->A.y < l->B.y ? l->B : l->A;
+                    const std::int32_t x = a.x + static_cast<std::int32_t>(static_cast<long long>(z.x - a.x) *
+                                                                           (cut - a.y) / (z.y - a.y));
+                    TPreparedLine up = *l, down = *l;
+                    up.A = a;
+                    up.B = {x, cut};
+                    down.A = {x, cut};
+                    down.B = z;
+                    head.Items.emplace_back(up);
+                    below(down);
+                }
+            } else if (const auto* f = std::get_if<TPreparedFill>(&item)) {
+                if (f->Box.Bottom <= cut) {
+                    head.Items.push_back(item);
+                } else if (f->Box.Top >= cut) {
+                    below(item);
+                } else {
+                    TPreparedFill up = *f, down = *f;
+                    up.Box.Bottom = cut;
+                    down.Box.Top = cut;
+                    head.Items.emplace_back(up);
+                    below(down);
+                }
+            } else {
+                // Pictures and sketches are never halved: the cut was moved above them.
+                const auto* p = std::get_if<TPreparedPicture>(&item);
+                const TRect& r = p ? p->Box : std::get<TPreparedDrawing>(item).Box;
+                if (r.Top < cut) head.Items.push_back(item);
+                else below(item);
+            }
+        }
+        return {std::move(head), std::move(tail)};
+    }
+
     void Place() {
         NewPage();
         bool pendingBreak = false;
@@ -403,7 +512,7 @@ private:
                 for (const auto& h : b.Repeat) Put(*h);
             }
             pendingBreak = false;
-            Put(b);
+            PutFlowing(b);
             placedBody_ = true;
             if (b.BreakAfter) pendingBreak = true;
         }

@@ -407,6 +407,8 @@ private:
             if (n.attribute("fill")) o.Fill = Color(n, "fill", kWhite);
             o.Wrap = Flag(n, "wrap", true);
             o.Stretch = Flag(n, "stretch", false);
+            // Page bands keep their height: the body is laid out around them before they are filled.
+            if (o.Stretch && pageBand_) Fail("растягиваемый текст (stretch) нельзя использовать в колонтитулах (pageheader, pagefooter)");
             o.Padding = Mm(n, "padding", 0.5);
             ReadContent(n, o.Content);
         } else if (name == "line") {

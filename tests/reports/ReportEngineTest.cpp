@@ -150,6 +150,42 @@ TEST(ReportEngine, StretchingTextGrowsItsBandAndTheCellsBesideIt) {
     EXPECT_EQ(bottoms, 2);
 }
 
+TEST(ReportEngine, ABandTallerThanAPageGoesOnOverTheNextPagesWithoutLosingALine) {
+    FakeReportData d;
+    std::string note;
+    for (int i = 1; i <= 150; ++i) note += "Строка " + std::to_string(i) + "\r\n";
+    d.Globals["_NOTE"] = Value(note);
+    // 277 mm of body hold 69 lines of 4 mm under the padding: 150 lines take three pages.
+    const TPreparedReport r = Lay(
+        "<band height='6'><text x='0' y='0' width='60' height='6' border='all' stretch='yes'>[_NOTE]</text></band>"
+        "<band height='5'><text x='0' y='0' width='20' height='5'>Ниже</text></band>",
+        d);
+    ASSERT_EQ(r.Pages.size(), 3u);
+    std::vector<std::string> all;
+    for (const TPreparedPage& page : r.Pages) {
+        for (const std::string& s : Texts(page)) all.push_back(s);
+        for (const auto& item : page.Items) {
+            if (auto* t = std::get_if<TPreparedText>(&item))
+                for (const auto& l : t->Lines) {
+                    EXPECT_GE(l.At.y, 100) << l.Text;
+                    EXPECT_LE(l.At.y + 40, 2970 - 100) << l.Text;
+                }
+            // The frame goes on with its text: no rule runs off the page.
+            if (auto* l = std::get_if<TPreparedLine>(&item)) {
+                EXPECT_GE(std::min(l->A.y, l->B.y), 100);
+                EXPECT_LE(std::max(l->A.y, l->B.y), 2970 - 100);
+            }
+        }
+    }
+    ASSERT_EQ(all.size(), 151u);
+    for (int i = 1; i <= 150; ++i) EXPECT_EQ(all[i - 1], "Строка " + std::to_string(i));
+    EXPECT_EQ(all.back(), "Ниже");
+    EXPECT_EQ(FindLine(r.Pages[0], "Строка 69")->At.y, 100 + 5 + 68 * 40);
+    EXPECT_EQ(FindLine(r.Pages[1], "Строка 70")->At.y, 100);
+    // The band below starts under the frame's bottom on the last page.
+    EXPECT_GT(FindLine(r.Pages[2], "Ниже")->At.y, FindLine(r.Pages[2], "Строка 150")->At.y + 40);
+}
+
 TEST(ReportEngine, BreakTextLinesKeepsLineEndsAndCutsLongWords) {
     const TFontSpec font;
     EXPECT_EQ(BreakTextLines(kMetrics, font, "один два три", 80, true), (std::vector<std::string>{"один два", "три"}));

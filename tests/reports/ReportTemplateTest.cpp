@@ -74,6 +74,9 @@ const Refusal kRefusals[] = {
      "строка 3: рисунок «no-such-logo.png» не читается"},
     {"unknown paper", "<report paper='Letter'/>", "строка 1: формат бумаги «Letter» неизвестен"},
     {"margins short of four", "<report margins='10 10 10'/>", "строка 1: атрибут «margins»"},
+    {"stretching text in a page footer",
+     "<report>\n<pagefooter height='5'>\n<text x='0' y='0' width='9' height='5' stretch='yes'>[PAGE]</text></pagefooter></report>",
+     "строка 3: растягиваемый текст (stretch) нельзя использовать в колонтитулах"},
 };
 
 class TemplateRefusal : public ::testing::TestWithParam<Refusal> {};
