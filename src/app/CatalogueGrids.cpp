@@ -120,6 +120,8 @@ CatalogBrowserModel::Placement CatalogBrowserModel::PlaceIn(int clientWidth, int
 
 bool CatalogBrowserModel::Accept() { return PostPending(catalog_, {}); }
 
+bool CatalogBrowserModel::PrepareToPrint() { return PostPending(catalog_, {}); }
+
 void CatalogBrowserModel::Reject() {
     if (catalog_.IsOpen() && catalog_.State() != TableState::Browse) catalog_.Cancel();
 }

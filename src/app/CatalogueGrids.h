@@ -58,8 +58,6 @@ class CatalogBrowserModel {
 public:
     /// The question before a record is deleted.
     static constexpr const char* kDeleteQuestion = "Удалить запись?";
-    /// Why the print button waits.
-    static constexpr const char* kPrintLater = "Печать справочника появится вместе с отчётами программы";
 
     explicit CatalogBrowserModel(TDM& dm);
     ~CatalogBrowserModel();
@@ -76,8 +74,9 @@ public:
         int x, y, width, height;
     };
     static Placement PlaceIn(int clientWidth, int clientHeight);
-    /// The print button is offered once the reports are part of the program.
-    static bool PrintAvailable() { return false; }
+    /// Before the listing is printed an edited record is posted, so that it prints as shown;
+    /// false when it could not be posted (the message was shown) and nothing is printed.
+    bool PrepareToPrint();
 
     bool Accept();
     void Reject();

@@ -14,6 +14,9 @@
 #include <QVBoxLayout>
 
 #include "common/NumberFormat.h"
+#include "render/ReportOutput.h"
+#include "reports/CatalogueReport.h"
+#include "ui/ReportPreview.h"
 #include "ui/GuardedSlot.h"
 #include "ui/TableGridModel.h"
 #include "ui/TableGridView.h"
@@ -178,8 +181,12 @@ TCatalogDlg::TCatalogDlg(TDM& dm, QWidget* parent) : QDialog(parent), model_(dm)
                                NavButton::Cancel, NavButton::Refresh});
     auto* print = new QPushButton(QStringLiteral("Печать"));
     print->setObjectName(QStringLiteral("PrintBtn"));
-    print->setEnabled(CatalogBrowserModel::PrintAvailable());
-    print->setToolTip(QString::fromUtf8(CatalogBrowserModel::kPrintLater));
+    print->setToolTip(QStringLiteral("Просмотр и печать справочника в показанном порядке"));
+    connect(print, &QPushButton::clicked, this, GuardedSlot([this] {
+        grid_->FinishEditing(true);
+        if (!model_.PrepareToPrint()) return;
+        TReportPreview(RunCatalogueReport(model_.Catalog(), ReportTextMetrics()), 1, this).exec();
+    }));
     nav->addWidget(print);
     print_ = print;
 

@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../support/MemoryCatalogue.h"
 #include "app/CatalogueGrids.h"
 #include "app/RecordClipboard.h"
 #include "common/ScriptedPrompter.h"
+#include "reports/CatalogueReport.h"
+#include "reports/ReportEngine.h"
 
 namespace ftf::test {
 namespace {
@@ -125,7 +129,38 @@ TEST_F(CatalogueGridsTest, TheCatalogueBrowserAsksBeforeEachDelete) {
 
     const CatalogBrowserModel::Placement p = CatalogBrowserModel::PlaceIn(1000, 700);
     EXPECT_EQ((std::vector<int>{p.x, p.y, p.width, p.height}), (std::vector<int>{50, 50, 900, 600}));
-    EXPECT_FALSE(CatalogBrowserModel::PrintAvailable());
+}
+
+TEST_F(CatalogueGridsTest, TheCatalogueListingPrintsTheRowsAsTheBrowserShowsThemAndLeavesItsCursor) {
+    Put(dm.T_Currency(), {{{"ID", Value(1)}, {"Name", Value("руб.")}}});
+    Put(dm.T_Catalog(), {{{"ID", Value("A2")}, {"Article", Value("A2")}, {"Name", Value("Ручка")}, {"Unit", Value("шт")},
+                          {"Price", Value(Money::FromRaw(12345000))}, {"Currency", Value(1)}},
+                         {{"ID", Value("A1")}, {"Article", Value("A1")}, {"Name", Value("Петля")}, {"Virtual", Value(1)}},
+                         {{"ID", Value("A3")}, {"Article", Value("A3")}, {"Name", Value("Анкер")}}});
+    CatalogBrowserModel m(dm);
+    m.Catalog().SetIndexName("NameIndex");
+    ASSERT_TRUE(m.Catalog().Locate("ID", Value("A2")));
+    // An edit still in the grid prints as shown.
+    m.Catalog().Edit();
+    m.Catalog().Set("Name", Value("Ручка оконная"));
+    ASSERT_TRUE(m.PrepareToPrint());
+    EXPECT_EQ(m.Catalog().State(), TableState::Browse);
+
+    const TPreparedReport r = RunCatalogueReport(m.Catalog(), TFixedTextMetrics(10, 40));
+    std::vector<std::string> texts;
+    for (const TPreparedPage& page : r.Pages)
+        for (const auto& item : page.Items)
+            if (auto* t = std::get_if<TPreparedText>(&item))
+                for (const auto& l : t->Lines) texts.push_back(l.Text);
+    auto at = [&](const std::string& s) { return std::find(texts.begin(), texts.end(), s) - texts.begin(); };
+    ASSERT_LT(at("Ручка оконная"), static_cast<long>(texts.size()));
+    EXPECT_LT(at("Анкер"), at("Петля"));
+    EXPECT_LT(at("Петля"), at("Ручка оконная"));
+    EXPECT_LT(at("1 234,50"), static_cast<long>(texts.size()));
+    EXPECT_LT(at("руб."), static_cast<long>(texts.size()));
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "да"), 1);  // only the fictitious article
+    EXPECT_LT(at("Всего записей: 3"), static_cast<long>(texts.size()));
+    EXPECT_EQ(m.Catalog().AsText("ID"), "A2");
 }
 
 }  // namespace

@@ -7,12 +7,14 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 #include "../support/MemoryCatalogue.h"
 #include "UiFixture.h"
 #include "common/NumberFormat.h"
 #include "common/ScriptedPrompter.h"
 #include "ui/CatalogueGridDlgs.h"
+#include "ui/ReportPreview.h"
 #include "ui/TableGridModel.h"
 #include "ui/TableGridView.h"
 
@@ -75,17 +77,27 @@ TEST_F(CatalogueGridDlgsTest, CancelDiscardsWhatIsTypedAndOkKeepsIt) {
     }
 }
 
-TEST_F(CatalogueGridDlgsTest, TheBrowserIsEditableAndItsPrintWaits) {
+TEST_F(CatalogueGridDlgsTest, TheBrowserIsEditableAndPrintsItsListing) {
     Put(dm.T_Catalog(), {{{"ID", Value("A1")}, {"Article", Value("101")}, {"Name", Value("Петля")}}});
     ScopedNumberFormat keptFormats;
     CurrentFormats().currencyString = "руб.";
     ui::TCatalogDlg dlg(dm);
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Справочник комплектующих"));
     EXPECT_EQ(CurrentFormats().currencyString, " ");  // prices carry their own currency's name
-    EXPECT_FALSE(dlg.PrintButton()->isEnabled());
-    EXPECT_FALSE(dlg.PrintButton()->toolTip().isEmpty());
     EXPECT_EQ(dlg.GridModel()->data(dlg.GridModel()->index(0, 7), Qt::DisplayRole).toString(), QStringLiteral("Петля"));
     EXPECT_TRUE(dlg.GridModel()->flags(dlg.GridModel()->index(0, 7)) & Qt::ItemIsEditable);
+
+    // The print button shows the listing in the preview.
+    ASSERT_TRUE(dlg.PrintButton()->isEnabled());
+    int pages = -1;
+    QTimer::singleShot(0, [&] {
+        if (auto* preview = dynamic_cast<ui::TReportPreview*>(QApplication::activeModalWidget())) {
+            pages = preview->PageCount();
+            preview->reject();
+        }
+    });
+    dlg.PrintButton()->click();
+    EXPECT_EQ(pages, 1);
 }
 
 // The currency of an article is chosen from the currencies by name; its code is what is written.
