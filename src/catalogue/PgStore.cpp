@@ -13,6 +13,7 @@
 #include "catalogue/TableData.h"
 #include "common/Cp1251.h"
 #include "common/Error.h"
+#include "common/Helpers.h"
 
 namespace ftf {
 namespace {
@@ -284,6 +285,28 @@ std::string PgStore::ShownUri() const {
             shown += (shown.empty() ? "" : " ") + std::string(o->keyword) + "=" + o->val;
     PQconninfoFree(opts);
     return shown;
+}
+
+std::string PgStore::UriProblem(const std::string& uri) {
+    // Kept trimmed, so checked trimmed: libpq reads " postgresql://…" as a broken key=value list.
+    const std::string text = Trim(uri);
+    if (text.empty()) return {};
+    char* error = nullptr;
+    PQconninfoOption* opts = PQconninfoParse(text.c_str(), &error);
+    if (!opts) {
+        std::string why = error ? Trimmed(error) : std::string();
+        PQfreemem(error);
+        // The address itself is not repeated: it may hold a password.
+        return "Адрес сервера базы данных не разобран" + (why.empty() ? std::string() : "\r\n(" + why + ")");
+    }
+    bool password = false;
+    for (PQconninfoOption* o = opts; o->keyword; ++o)
+        if (o->val && *o->val && std::string(o->keyword) == "password") password = true;
+    PQconninfoFree(opts);
+    if (password)
+        return "В адресе сервера базы данных указан пароль. Пароль хранится в файле ~/.pgpass "
+               "или в переменной окружения PGPASSWORD, а не в настройках";
+    return {};
 }
 
 void PgStore::Connect() {

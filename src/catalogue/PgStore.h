@@ -58,6 +58,10 @@ public:
 
     /// The key column's value for a register number: the program's own upper-casing.
     static std::string KeyOf(const std::string& no);
+    /// Why `uri` cannot be kept as a configuration's register server: libpq cannot read it, or it
+    /// holds a password (which belongs in ~/.pgpass or PGPASSWORD, never in a settings file).
+    /// "" when it can; an empty `uri` can (it means no server).
+    static std::string UriProblem(const std::string& uri);
 
 private:
     class Backend_;

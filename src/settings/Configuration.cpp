@@ -184,7 +184,8 @@ bool RecordLastTempDir(RegistryStore& registry) {
 
 void WriteConfiguration(RegistryStore& registry, const std::string& name, const std::string& catalogDir,
                         const std::string& serverDir, const std::string& reportDir,
-                        const std::string& tempDir, bool makeDefault) {
+                        const std::string& tempDir, bool makeDefault,
+                        const std::optional<std::string>& registryUrl) {
     if (name.empty() || name.find('\\') != std::string::npos || name.find_first_not_of(' ') == std::string::npos)
         throw FtfError("Недопустимое имя конфигурации «" + name + "»");
     std::string key = ConfigKey(name);
@@ -195,9 +196,20 @@ void WriteConfiguration(RegistryStore& registry, const std::string& name, const 
         {kCatalogDirValue, &catalogDir}, {kServerNameValue, &serverDir}, {kReportDirValue, &reportDir},
         {kTempDirValue, &tempDir}};
     for (const auto& [value, folder] : folders) CheckRegistryString(value, *folder);
+    if (registryUrl) CheckRegistryString(kRegistryUrlValue, *registryUrl);
     registry.CreateKey(key);
     for (const auto& [value, folder] : folders) registry.WriteString(key, value, *folder);
+    if (registryUrl) registry.WriteString(key, kRegistryUrlValue, Trim(*registryUrl));
     if (makeDefault) registry.WriteString(kConfigRootKey, kDefaultConfigValue, name);
+    registry.Flush();
+}
+
+void WriteRegistryUrl(RegistryStore& registry, const std::string& name, const std::string& registryUrl) {
+    const std::string key = ConfigKey(name);
+    if (name.empty() || name.find('\\') != std::string::npos || !registry.KeyExists(key))
+        throw FtfError(ConfigNotListedMessage(name));
+    CheckRegistryString(kRegistryUrlValue, registryUrl);
+    registry.WriteString(key, kRegistryUrlValue, Trim(registryUrl));
     registry.Flush();
 }
 

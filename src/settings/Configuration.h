@@ -118,9 +118,17 @@ bool RecordLastTempDir(RegistryStore& registry);
 /// when `makeDefault`. Throws FtfError on an empty name or one holding "\", on a name or folder the
 /// store refuses (see CheckRegistryKey) and when the store cannot be written; every value is
 /// checked before the first write, so a refusal writes nothing.
+/// `registryUrl`, when given, is written with them as the configuration's register server ("" =
+/// the register in the server folder).
 void WriteConfiguration(RegistryStore& registry, const std::string& name, const std::string& catalogDir,
                         const std::string& serverDir, const std::string& reportDir,
-                        const std::string& tempDir, bool makeDefault);
+                        const std::string& tempDir, bool makeDefault,
+                        const std::optional<std::string>& registryUrl = std::nullopt);
+
+/// Sets the register server of configuration `name` (FTFRegistryUrl; "" puts the register back in
+/// the server folder). Throws FtfError when the configuration is not listed, when the store refuses
+/// the value and when it cannot be written.
+void WriteRegistryUrl(RegistryStore& registry, const std::string& name, const std::string& registryUrl);
 
 /// "Fentorn.lcu" in the server folder (in the user's cache folder when the server folder is empty).
 std::string CurrencyDateFile(const std::string& serverDir);

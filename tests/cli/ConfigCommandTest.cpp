@@ -123,4 +123,52 @@ TEST_F(ConfigCommandTest, ArgumentsThatAreNoUtf8AreRefusedAndTheStoreStaysReadab
     EXPECT_EQ(list.out, "  Демо\n");
 }
 
+TEST_F(ConfigCommandTest, TheRegisterServerIsSetShownClearedAndUsedByTheCommands) {
+    ASSERT_EQ(Ftf({"config", "add", "Цех", "--catalog", Dir("cat"), "--server", Dir("srv"), "--report", Dir("rep"),
+                   "--registry-url", "postgresql:///fentorn?host=/nonexistent/socket/dir"}).status, 0);
+    RunResult show = Ftf({"config", "show", "Цех"});
+    ASSERT_EQ(show.status, 0) << show.err;
+    EXPECT_NE(show.out.find("\nRegistryUrl=postgresql:///fentorn?host=/nonexistent/socket/dir\n"), std::string::npos)
+        << show.out;
+
+    // The register commands of the configuration go to that server, not to the server folder.
+    RunResult list = Ftf({"register", "list", "--config", "Цех"});
+    EXPECT_EQ(list.status, 1);
+    EXPECT_NE(list.err.find("Нет связи с сервером базы данных"), std::string::npos) << list.err;
+    EXPECT_FALSE(fs::exists(Dir("srv") + "/Registry/fentorn.sqlite"));
+
+    ASSERT_EQ(Ftf({"config", "registry-url", "Цех", " postgresql://dbhost/fentorn?user=fentorn "}).status, 0);
+    EXPECT_NE(Ftf({"config", "show", "Цех"}).out.find("\nRegistryUrl=postgresql://dbhost/fentorn?user=fentorn\n"),
+              std::string::npos);
+
+    // "" puts the register back into the server folder.
+    ASSERT_EQ(Ftf({"config", "registry-url", "Цех", ""}).status, 0);
+    EXPECT_EQ(Ftf({"config", "show", "Цех"}).out.find("RegistryUrl="), std::string::npos);
+    RunResult local = Ftf({"register", "list", "--config", "Цех"});
+    EXPECT_EQ(local.status, 0) << local.err;
+}
+
+TEST_F(ConfigCommandTest, AServerAddressWithAPasswordOrThatCannotBeReadIsRefusedAndNothingIsWritten) {
+    ASSERT_EQ(Ftf({"config", "add", "Цех", "--catalog", "c", "--server", "s", "--report", "r"}).status, 0);
+    const std::string before = ftf::test::ReadAll(RegistryFile());
+    struct Case { std::vector<std::string> args; const char* message; } cases[] = {
+        {{"config", "registry-url", "Цех", "postgresql://fentorn:secret@dbhost/fentorn"}, "указан пароль"},
+        {{"config", "registry-url", "Цех", "host=dbhost password=secret"}, "указан пароль"},
+        {{"config", "registry-url", "Цех", "postgresql://dbhost/fentorn?password=secret"}, "указан пароль"},
+        {{"config", "registry-url", "Цех", "postgresql://dbhost/fentorn?nosuchoption=1"}, "не разобран"},
+        {{"config", "registry-url", "Цех", "host"}, "не разобран"},
+        {{"config", "add", "Новая", "--catalog", "c", "--server", "s", "--report", "r", "--registry-url",
+          "postgresql://u:p@h/db"}, "указан пароль"},
+        {{"config", "registry-url", "Нет", "postgresql://dbhost/fentorn"}, "не числится в списке"},
+        {{"config", "registry-url", "Цех"}, "нужны имя конфигурации и адрес сервера"},
+    };
+    for (const auto& c : cases) {
+        RunResult r = Ftf(c.args);
+        EXPECT_EQ(r.status, 1) << c.args.back();
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args.back() << ": " << r.err;
+        EXPECT_EQ(r.err.find("secret"), std::string::npos) << r.err;
+        EXPECT_EQ(ftf::test::ReadAll(RegistryFile()), before) << c.args.back();
+    }
+}
+
 }  // namespace
