@@ -280,15 +280,13 @@ void BM_RegisterOneOrder(benchmark::State& state) {
             return;
         }
     }
-    // The register goes back to its 100,000 records for the next run.
-    state.PauseTiming();
+    // The register goes back to its 100,000 records for the next run (the timing ended with the loop).
     Table& t = reg.Records();
     dm.RefreshTable(t);
     for (t.First(); !t.Eof();) {
         if (t.AsText("No").rfind("Б-", 0) == 0) t.Delete();
         else t.Next();
     }
-    state.ResumeTiming();
 }
 BENCHMARK(BM_RegisterOneOrder)->Arg(kSqlite)->Arg(kServer)->ArgName("store")->Unit(benchmark::kMillisecond)->Iterations(20);
 
