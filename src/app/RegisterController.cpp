@@ -9,8 +9,27 @@ namespace ftf {
 
 RegisterController::RegisterController(TDM& dm, RegisterFolders folders) : register_(dm, std::move(folders)) {
     page_ = RegisterPage::OrderList;
+    // On a database server the window listens before it reads the rows, so that no other
+    // workstation's change falls between the two; rows read earlier are read again.
+    const bool wasOpen = register_.Records().IsOpen();
+    const bool listening = StartListening();
     register_.Open();
+    if (listening && wasOpen) register_.Reread();
     UpdateCommands();
+}
+
+bool RegisterController::StartListening() {
+    try {
+        DbConnection& conn = register_.DataModule().DB_Registry;
+        conn.Open();
+        if (auto* server = dynamic_cast<PgStore*>(conn.GetStore())) {
+            server->Listen();
+            listening_ = true;
+        }
+    } catch (const std::exception&) {
+        // A server out of reach is reported when the register opens; the timer tries again.
+    }
+    return listening_;
 }
 
 RegisterController::~RegisterController() { register_.Close(); }
@@ -21,6 +40,7 @@ bool RegisterController::RefreshOnOthersChange() {
     if (!server || !t.IsOpen()) return false;
     try {
         if (!listening_) {
+            // The server was out of reach when the window opened.
             server->Listen();
             listening_ = true;
             return false;

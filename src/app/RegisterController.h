@@ -60,7 +60,8 @@ public:
     /// For the window's timer: when the register lives on a database server and another
     /// workstation changed it since the last call, re-reads the rows keeping the current record
     /// and the marks (by number) and updates the commands. True when the rows were re-read. The
-    /// first call only starts listening; a register in a folder never reports a change.
+    /// window listens from its opening (when the server was out of reach then, the first call only
+    /// starts listening); a register in a folder never reports a change.
     bool RefreshOnOthersChange();
 
     /// UpdateRegisterCommands.
@@ -68,6 +69,8 @@ public:
     const RegisterCommandState& State() const { return state_; }
 
 private:
+    /// Starts listening for the other workstations' writes when the register is on a server.
+    bool StartListening();
     OrderRegister register_;
     RegisterCommandState state_;
     RegisterPage page_ = RegisterPage::OrderList;

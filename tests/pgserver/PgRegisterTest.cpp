@@ -281,7 +281,7 @@ TEST_F(PgRegisterTest, TheWindowRefreshesOnTheOthersChangeKeepingPositionAndMark
     a->reg.RegisterOrderFiles({Save("c1.ffo370", "C-1"), Save("c2.ffo370", "C-2"), Save("c3.ffo370", "C-3")});
     RegisterController window(a->dm, folders);
     Table& t = window.Register().Records();
-    EXPECT_FALSE(window.RefreshOnOthersChange());  // starts listening
+    EXPECT_FALSE(window.RefreshOnOthersChange());  // nobody else wrote
     ASSERT_TRUE(window.Register().LocateNumber("C-3"));
     t.SetMarked(true);
     ASSERT_TRUE(window.Register().LocateNumber("C-1"));
@@ -302,6 +302,28 @@ TEST_F(PgRegisterTest, TheWindowRefreshesOnTheOthersChangeKeepingPositionAndMark
     for (const Bookmark& m : t.Marks())
         if (t.GotoBookmark(m)) marked.push_back(t.AsText("No"));
     EXPECT_EQ(marked, (std::vector<std::string>{"C-3", "C-1"}));
+}
+
+// The other workstation writes right after the window opened, before the window's first look:
+// the window listened from its opening, whether its rows were read then or before.
+TEST_F(PgRegisterTest, AChangeRightAfterTheWindowOpensIsNotMissed) {
+    for (bool readBefore : {true, false}) {
+        SCOPED_TRACE(readBefore ? "rows read before the window" : "rows read by the window");
+        Workstation c(registry, uri, folders);
+        if (readBefore) {
+            ASSERT_TRUE(c.reg.Open());
+        }
+        RegisterController window(c.dm, folders);
+        const std::string no = readBefore ? "D-1" : "D-2";
+        b->reg.RegisterOrderFiles({Save(no + ".ffo370", no)});
+        bool refreshed = false;
+        for (int i = 0; i < 200 && !refreshed; ++i) {
+            refreshed = window.RefreshOnOthersChange();
+            if (!refreshed) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_TRUE(refreshed);
+        EXPECT_TRUE(window.Register().LocateNumber(no));
+    }
 }
 
 }  // namespace
