@@ -179,7 +179,7 @@ TCatalogDlg::TCatalogDlg(TDM& dm, QWidget* parent) : QDialog(parent), model_(dm)
                               {NavButton::First, NavButton::PriorPage, NavButton::Prior, NavButton::Next,
                                NavButton::NextPage, NavButton::Last, NavButton::Edit, NavButton::Post,
                                NavButton::Cancel, NavButton::Refresh});
-    auto* print = new QPushButton(QStringLiteral("Печать"));
+    auto* print = new QPushButton(QStringLiteral("&Печать"));
     print->setObjectName(QStringLiteral("PrintBtn"));
     print->setToolTip(QStringLiteral("Просмотр и печать справочника в показанном порядке"));
     connect(print, &QPushButton::clicked, this, GuardedSlot([this] {

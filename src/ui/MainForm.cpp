@@ -441,7 +441,12 @@ int TMainForm::AddChild(std::unique_ptr<DocumentWindow> window) {
     const QSize wanted = w->size();
     sub->show();
     const QSize frame = sub->size() - sub->widget()->size();
-    sub->resize((wanted + frame).boundedTo(mdiArea_->viewport()->size()));
+    const QSize area = mdiArea_->viewport()->size();
+    sub->resize((wanted + frame).boundedTo(area));
+    // The area placed the window at its first, smaller size: grown, it stays inside the area.
+    const QRect placed = sub->geometry();
+    sub->move(std::clamp(placed.x(), 0, std::max(0, area.width() - placed.width())),
+              std::clamp(placed.y(), 0, std::max(0, area.height() - placed.height())));
     mdiArea_->setActiveSubWindow(sub);
     OnCurrentChanged();
     RememberFile(w);

@@ -1,6 +1,7 @@
 #include "ui/ReportPreview.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -63,7 +65,11 @@ TReportPreview::TReportPreview(TPreparedReport report, int copies, QWidget* pare
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
     layout->addWidget(scroll_, 1);
-    resize(900, 1000);
+    // A page's width at 100 %, as tall as the screen leaves room for.
+    QSize size(900, 1000);
+    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    resize(size);
 
     connect(first_, &QToolButton::clicked, this, GuardedSlot([this] { ShowPage(0); }));
     connect(prev_, &QToolButton::clicked, this, GuardedSlot([this] { ShowPage(page_ - 1); }));

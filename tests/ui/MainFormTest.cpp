@@ -299,6 +299,24 @@ TEST_F(MainFormTest, TheWindowMenuListsTheChildren) {
     }
 }
 
+TEST_F(MainFormTest, ANewChildOpensWhollyInsideTheDocumentArea) {
+    main->resize(900, 700);
+    QApplication::processEvents();
+    auto* area = main->findChild<QMdiArea*>();
+    ASSERT_NE(area, nullptr);
+    const QSize room = area->viewport()->size();
+    for (int i = 0; i < 4; ++i) {
+        auto child = std::make_unique<FakeChild>(ChildKind::Order, "c" + std::to_string(i), log);
+        child->resize(room.width() * 2 / 3, room.height() * 2 / 3);
+        main->AddChild(std::move(child));
+    }
+    const QRect inside(QPoint(0, 0), room);
+    for (QMdiSubWindow* sub : area->subWindowList()) {
+        const QRect g = sub->geometry();
+        EXPECT_TRUE(inside.contains(g)) << g.x() << "," << g.y() << " " << g.width() << "x" << g.height();
+    }
+}
+
 TEST_F(MainFormTest, TheCurrentChildsMenuJoinsTheMenuBarAfterFile) {
     auto titles = [this] {
         QStringList t;
