@@ -10,22 +10,12 @@ cmake -S . -B build-bench-ui -G Ninja -DCMAKE_BUILD_TYPE=Release -DFTF_BUILD_TES
     -DCMAKE_CXX_FLAGS=-Wno-restrict >/dev/null
 flock /tmp/ftf-build.lock cmake --build build-bench-ui -j2 --target bench_register
 
-bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
-if [ -n "$bin" ] && [ -x "$bin/initdb" ]; then
-    dir=$(mktemp -d /tmp/ftfpgbench.XXXXXX)
-    as=""
-    user=$(id -un)
-    # initdb and pg_ctl refuse to run as root.
-    if [ "$(id -u)" = 0 ]; then
-        chown postgres: "$dir"
-        as="runuser -u postgres --"
-        user=postgres
-    fi
-    $as "$bin/initdb" -D "$dir/data" -A trust -U "$user" -E UTF8 --locale=C.UTF-8 >"$dir/initdb.log" 2>&1
-    $as "$bin/pg_ctl" -D "$dir/data" -w -l "$dir/server.log" -o "-c listen_addresses='' -k $dir" start >/dev/null
-    trap '$as "$bin/pg_ctl" -D "$dir/data" -m fast stop >/dev/null; rm -rf "$dir"' EXIT
-    export FTF_BENCH_PG_URI="postgresql:///postgres?host=$dir&user=$user"
+dir=$(mktemp -d /tmp/ftfpgbench.XXXXXX)
+if uri=$(scripts/pg-scratch-server start "$dir/pg"); then
+    trap 'scripts/pg-scratch-server stop "$dir/pg"; rm -rf "$dir"' EXIT
+    export FTF_BENCH_PG_URI="$uri"
 else
-    echo "run.sh: no PostgreSQL server programs (package postgresql): the server's figures are skipped" >&2
+    echo "run.sh: no PostgreSQL server: the server's figures are skipped" >&2
+    rm -rf "$dir"
 fi
 flock /tmp/ftf-build.lock build-bench-ui/bench/register/bench_register "$@"
