@@ -248,6 +248,18 @@ private:
 };
 
 PgStore::PgStore(const std::string& uri, DbAlias alias) : uri_(uri), alias_(alias) {
+    // A constructor that throws runs no destructor: the connection is let go here.
+    try {
+        Open();
+    } catch (...) {
+        backend_.reset();
+        if (conn_) PQfinish(conn_);
+        conn_ = nullptr;
+        throw;
+    }
+}
+
+void PgStore::Open() {
     Connect();
     backend_ = std::make_unique<Backend_>(*this);
     // Two workstations starting at once must not both create the tables.

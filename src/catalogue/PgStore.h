@@ -65,6 +65,8 @@ public:
 
 private:
     class Backend_;
+    /// Connects and creates the alias's tables when missing.
+    void Open();
     void Connect();
     void CreateTable(const StoredTableDef& def);
     /// The message for a failed call: the server's words, or that the connection is lost.

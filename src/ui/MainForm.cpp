@@ -434,8 +434,9 @@ int TMainForm::AddChild(std::unique_ptr<DocumentWindow> window) {
     connect(w, &DocumentWindow::StateChanged, this, GuardedSlot([this, p = QPointer<DocumentWindow>(w)] {
                 AfterChildCommand(p);
             }));
-    // A closed child leaves: the next current one (or none) takes over once it is gone.
-    connect(sub, &QObject::destroyed, this, GuardedSlot([this] { OnCurrentChanged(); }));
+    // A closed child leaves: the next current one (or none) takes over once it is gone. Queued:
+    // while `destroyed` is emitted the sub-window is half destroyed and still in the area's list.
+    connect(sub, &QObject::destroyed, this, GuardedSlot([this] { OnCurrentChanged(); }), Qt::QueuedConnection);
     // The sub-window opens at the size its document window asked for (the document area would
     // give it only its size hint), as far as the area holds it.
     const QSize wanted = w->size();

@@ -145,8 +145,13 @@ TEST_F(FileSafetyCli, AnInputThatIsNoRegularFileIsRefused) {
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;
         args.insert(args.end(), {"--catalog", catalog});
-        // Limits that end a command reading without end long before it hurts the machine.
+        // Limits that end a command reading without end long before it hurts the machine (the
+        // address sanitizer reserves more address space than any such limit allows).
+#if defined(__SANITIZE_ADDRESS__)
+        RunResult r = RunLimited(proc, args, {{RLIMIT_CPU, 30}});
+#else
         RunResult r = RunLimited(proc, args, {{RLIMIT_AS, rlim_t{2} << 30}, {RLIMIT_CPU, 30}});
+#endif
         EXPECT_EQ(r.status, 1) << c.message;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
