@@ -6,12 +6,15 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTextCursor>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <cmath>
 
 #include "app/CurrencyRateRows.h"
@@ -107,6 +110,46 @@ void TakeRateCell(QWidget* owner, QTableWidget* grid, CurrencyRateRows& rows, in
         item->setText(Q(rows.RateText(row)));
     }
     if (!taken) QTimer::singleShot(0, owner, GuardedSlot([] { ShowWarning(kRateRefused); }));
+}
+
+NotesPage BuildNotesPage(const QString& objectName, const std::vector<std::string>& notes,
+                         std::function<std::optional<std::vector<std::string>>(std::vector<std::string>)> edited,
+                         std::function<void()> cleared) {
+    NotesPage n;
+    n.page = new QWidget;
+    n.page->setObjectName(objectName);
+    auto* layout = new QVBoxLayout(n.page);
+    n.memo = new QPlainTextEdit(n.page);
+    n.memo->setObjectName(QStringLiteral("Memo"));
+    n.memo->setTabChangesFocus(true);
+    QPlainTextEdit* memo = n.memo;
+    auto show = [memo](const std::vector<std::string>& lines) {
+        QStringList texts;
+        for (const std::string& l : lines) texts << Q(l);
+        const QSignalBlocker quiet(memo);
+        memo->setPlainText(texts.join(QLatin1Char('\n')));
+    };
+    show(notes);
+    QObject::connect(memo, &QPlainTextEdit::textChanged, n.page, GuardedSlot([memo, show, edited = std::move(edited)] {
+                         std::vector<std::string> lines;
+                         for (const QString& l : memo->toPlainText().split(QLatin1Char('\n'))) lines.push_back(S(l));
+                         if (lines.size() == 1 && lines.front().empty()) lines.clear();
+                         if (const auto kept = edited(std::move(lines))) {
+                             show(*kept);
+                             memo->moveCursor(QTextCursor::End);
+                         }
+                     }));
+    n.clear = new QPushButton(QStringLiteral("О&чистить"), n.page);
+    n.clear->setObjectName(QStringLiteral("ClearBut"));
+    n.clear->setAutoDefault(false);
+    QObject::connect(n.clear, &QPushButton::clicked, n.page, GuardedSlot([memo, cleared = std::move(cleared)] {
+                         cleared();
+                         const QSignalBlocker quiet(memo);
+                         memo->clear();
+                     }));
+    layout->addWidget(n.memo);
+    layout->addWidget(n.clear, 0, Qt::AlignLeft);
+    return n;
 }
 
 }  // namespace ftf::ui

@@ -1,10 +1,13 @@
 #pragma once
 // Small pieces the order window and its dialogs share: text between UTF-8 and Qt, dates between
 // the OLE day count and QDate, the OK/Cancel row with OK as the default button, the tab order
-// in reading order, and Enter in a grid that edits a cell instead of pressing OK.
+// in reading order, the page keys, the rate list, the notes page, and Enter in a grid that edits
+// a cell instead of pressing OK.
 
 #include <QDate>
 #include <QString>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,7 @@ class QComboBox;
 class QDialog;
 class QHBoxLayout;
 class QKeyEvent;
+class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
@@ -51,6 +55,19 @@ void FillRateGrid(QTableWidget* grid, QComboBox* currency, const CurrencyRateRow
 /// way, and a refusal is shown once the cell's editor has closed (a box opened while it commits
 /// would take its focus and make it commit again).
 void TakeRateCell(QWidget* owner, QTableWidget* grid, CurrencyRateRows& rows, int row);
+
+/// The notes page of a document's requisites: a memo that Tab leaves, with "О&чистить" under it.
+struct NotesPage {
+    QWidget* page = nullptr;
+    QPlainTextEdit* memo = nullptr;
+    QPushButton* clear = nullptr;
+};
+/// Builds the page (named `objectName`) showing `notes`. `edited` gets the memo's lines after each
+/// edit (an empty memo gives none) and returns the lines to show instead when it refuses them
+/// (nullopt keeps the edit); `cleared` runs when the button empties the memo.
+NotesPage BuildNotesPage(const QString& objectName, const std::vector<std::string>& notes,
+                         std::function<std::optional<std::vector<std::string>>(std::vector<std::string>)> edited,
+                         std::function<void()> cleared);
 
 /// Enter pressed in a dialog whose focus is in `grid` or in its cell editor: on the grid the
 /// current row's cell of `column` opens for editing, inside an editor the editor's delegate has

@@ -281,40 +281,15 @@ void TOrderPropDlg::RateEdited(int row, int column) {
 }
 
 QWidget* TOrderPropDlg::BuildNotes() {
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("TS_7"));
-    auto* layout = new QVBoxLayout(page);
-    memo_ = new QPlainTextEdit(page);
-    memo_->setObjectName(QStringLiteral("Memo"));
-    memo_->setTabChangesFocus(true);
-    QStringList lines;
-    for (const std::string& l : model_.Notes) lines << Q(l);
-    memo_->setPlainText(lines.join(QLatin1Char('\n')));
-    connect(memo_, &QPlainTextEdit::textChanged, this, GuardedSlot([this] {
-                if (filling_) return;
-                std::vector<std::string> notes;
-                for (const QString& l : memo_->toPlainText().split(QLatin1Char('\n'))) notes.push_back(S(l));
-                if (notes.size() == 1 && notes.front().empty()) notes.clear();
-                if (model_.SetNotes(std::move(notes))) return;
-                QStringList kept;
-                for (const std::string& l : model_.Notes) kept << Q(l);
-                filling_ = true;
-                memo_->setPlainText(kept.join(QLatin1Char('\n')));
-                memo_->moveCursor(QTextCursor::End);
-                filling_ = false;
-            }));
-    auto* clear = new QPushButton(QStringLiteral("О&чистить"), page);
-    clear->setObjectName(QStringLiteral("ClearBut"));
-    clear->setAutoDefault(false);
-    connect(clear, &QPushButton::clicked, this, GuardedSlot([this] {
-                model_.ClearNotes();
-                filling_ = true;
-                memo_->clear();
-                filling_ = false;
-            }));
-    layout->addWidget(memo_);
-    layout->addWidget(clear, 0, Qt::AlignLeft);
-    return page;
+    const NotesPage notes = BuildNotesPage(
+        QStringLiteral("TS_7"), model_.Notes,
+        [this](std::vector<std::string> lines) -> std::optional<std::vector<std::string>> {
+            if (model_.SetNotes(std::move(lines))) return std::nullopt;
+            return model_.Notes;  // refused: the notes kept are shown again
+        },
+        [this] { model_.ClearNotes(); });
+    memo_ = notes.memo;
+    return notes.page;
 }
 
 // --- Keys and closing ------------------------------------------------------------------------------------

@@ -134,34 +134,16 @@ QWidget* TSelectionPropDlg::BuildRequisites() {
 }
 
 QWidget* TSelectionPropDlg::BuildNotes() {
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("TS_2"));
-    auto* layout = new QVBoxLayout(page);
-    memo_ = new QPlainTextEdit(page);
-    memo_->setObjectName(QStringLiteral("Memo"));
-    memo_->setTabChangesFocus(true);
-    QStringList lines;
-    for (const std::string& l : model_.Notes) lines << Q(l);
-    memo_->setPlainText(lines.join(QLatin1Char('\n')));
-    connect(memo_, &QPlainTextEdit::textChanged, this, GuardedSlot([this] {
-                if (filling_) return;
-                std::vector<std::string> notes;
-                for (const QString& l : memo_->toPlainText().split(QLatin1Char('\n'))) notes.push_back(S(l));
-                if (notes.size() == 1 && notes.front().empty()) notes.clear();
-                model_.Notes = std::move(notes);
-            }));
-    clear_ = new QPushButton(QStringLiteral("О&чистить"), page);
-    clear_->setObjectName(QStringLiteral("ClearBut"));
-    clear_->setAutoDefault(false);
-    connect(clear_, &QPushButton::clicked, this, GuardedSlot([this] {
-                model_.ClearNotes();
-                filling_ = true;
-                memo_->clear();
-                filling_ = false;
-            }));
-    layout->addWidget(memo_);
-    layout->addWidget(clear_, 0, Qt::AlignLeft);
-    return page;
+    const NotesPage notes = BuildNotesPage(
+        QStringLiteral("TS_2"), model_.Notes,
+        [this](std::vector<std::string> lines) -> std::optional<std::vector<std::string>> {
+            model_.Notes = std::move(lines);
+            return std::nullopt;
+        },
+        [this] { model_.ClearNotes(); });
+    memo_ = notes.memo;
+    clear_ = notes.clear;
+    return notes.page;
 }
 
 void TSelectionPropDlg::FillRates() {

@@ -162,6 +162,14 @@ TEST_F(OrderDialogsTest, EnterInTheRateListEditsAndEscapeClosesOnlyTheEditor) {
     Type(d.Memo(), QStringLiteral("два"));
     EXPECT_TRUE(d.isVisible());
     EXPECT_EQ(model.Notes, (Texts{"раз", "два"}));
+    // A character the order file cannot hold is refused: the notes and the memo keep their lines.
+    const std::size_t warnings = prompter.Texts(Kind::Warning).size();
+    Type(d.Memo(), QStringLiteral("中"));
+    EXPECT_EQ(model.Notes, (Texts{"раз", "два"}));
+    EXPECT_EQ(d.Memo()->toPlainText(), QStringLiteral("раз\nдва"));
+    EXPECT_EQ(prompter.Texts(Kind::Warning).size(), warnings + 1);
+    Type(d.Memo(), QStringLiteral("!"));  // typing goes on at the end
+    EXPECT_EQ(model.Notes, (Texts{"раз", "два!"}));
 
     // A refused VAT rate keeps the dialog open.
     d.Pages()->setCurrentIndex(2);
