@@ -1,5 +1,5 @@
 #!/bin/sh
-# Times `ftf report run` of the specification with sketches (data/reports/spec_sketch.xml) over an
+# Times `ftf report run` of the order's item list with sketches (data/reports/order_items_sketch.xml) over an
 # order of 100 positions made from the demo order's positions, written to PDF; goal: under 2 s
 # for the whole process (catalogue opened, order read, every position's sketch drawn, PDF written).
 #
@@ -29,7 +29,7 @@ session="--catalog $work/Catalog --server $work/Server"
 best=""
 for run in 1 2 3; do
     start=$(date +%s.%N)
-    "$ftf" report run data/reports/spec_sketch.xml "$work/big.ffo370" -o "$work/big.pdf" $session >"$work/out.txt"
+    "$ftf" report run data/reports/order_items_sketch.xml "$work/big.ffo370" -o "$work/big.pdf" $session >"$work/out.txt"
     end=$(date +%s.%N)
     t=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }')
     echo "run $run: ${t} s ($(cat "$work/out.txt"))"

@@ -18,7 +18,7 @@ protected:
         RunResult r = proc.Run({"report", "load-list", FTF_SOURCE_DIR "/data/demo/Report.sql", "--into", reports});
         ASSERT_EQ(r.status, 0) << r.err;
         // The templates lie in the report folder, so the answers do not depend on the installed ones.
-        for (const char* name : {"spec.xml", "spec_sketch.xml", "invoice.xml", "order_matlist.xml", "sel_matlist.xml"})
+        for (const char* name : {"order_items.xml", "order_items_sketch.xml", "invoice.xml", "order_matlist.xml", "sel_matlist.xml"})
             std::ofstream(reports + "/" + name) << "<report/>";
         ASSERT_EQ(Ftf({"order", "build", DemoOrder("1001"), "-o", order}).status, 0);
     }
@@ -38,7 +38,7 @@ TEST_F(ReportCli, ListsTheGroupOfTheDocumentsKind) {
     r = Ftf({"report", "list", order, "--reports", reports, "--all"});
     ASSERT_EQ(r.status, 0) << r.err;
     // The old binary template's name stands for ours.
-    EXPECT_NE(r.out.find("(старый бланк)\t%SPEC.FRF\t" + reports + "/spec.xml\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("(старый бланк)\t%ORDER_ITEMS.FRF\t" + reports + "/order_items.xml\n"), std::string::npos) << r.out;
 
     const std::string selection = proc.Path("s.ffs370");
     ASSERT_EQ(Ftf({"selection", "build", order, "-o", selection}).status, 0);

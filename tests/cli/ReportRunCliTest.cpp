@@ -47,7 +47,7 @@ long long Kopecks(std::string s) {
     return digits.empty() ? 0 : std::stoll(digits);
 }
 
-const char* const kStandard[] = {"spec.xml", "spec_sketch.xml", "invoice.xml", "order_matlist.xml"};
+const char* const kStandard[] = {"order_items.xml", "order_items_sketch.xml", "invoice.xml", "order_matlist.xml"};
 
 class ReportRunCli : public DemoCatalogueTest {
 protected:
@@ -89,11 +89,11 @@ TEST_F(ReportRunCli, StandardTemplatesPrintTheTickedPositionsAndCountTheirPages)
             << name << ": " << pages << " pages";
         EXPECT_NE(r.out.find("страниц: " + std::to_string(pages)), std::string::npos) << r.out;
     }
-    const std::string spec = PdfText(proc.Path("spec.xml.pdf"));
-    EXPECT_NE(spec.find("СПЕЦИФИКАЦИЯ ЗАКАЗА № 1001"), std::string::npos);
-    EXPECT_NE(spec.find("Поз. 001"), std::string::npos);
-    EXPECT_NE(spec.find("Поз. 002"), std::string::npos);
-    EXPECT_EQ(spec.find("Поз. 003"), std::string::npos);
+    const std::string items = PdfText(proc.Path("order_items.xml.pdf"));
+    EXPECT_NE(items.find("СПЕЦИФИКАЦИЯ ЗАКАЗА № 1001"), std::string::npos);
+    EXPECT_NE(items.find("Поз. 001"), std::string::npos);
+    EXPECT_NE(items.find("Поз. 002"), std::string::npos);
+    EXPECT_EQ(items.find("Поз. 003"), std::string::npos);
 }
 
 TEST_F(ReportRunCli, InvoiceTotalsAddUpFromItsPrintedLines) {
@@ -136,10 +136,10 @@ TEST_F(ReportRunCli, GroupWritesTheDefaultReportsAndNameFindsAListedOne) {
     const std::string out = proc.Path("out");
     RunResult r = Ftf({"report", "group", order, "-o", out, "--reports", reports});
     ASSERT_EQ(r.status, 0) << r.err;
-    // The demo list prints the specification and the invoice in the group.
-    EXPECT_TRUE(fs::exists(out + "/spec.pdf"));
+    // The demo list prints the order's item list and the invoice in the group.
+    EXPECT_TRUE(fs::exists(out + "/order_items.pdf"));
     EXPECT_TRUE(fs::exists(out + "/invoice.pdf"));
-    EXPECT_FALSE(fs::exists(out + "/spec_sketch.pdf"));
+    EXPECT_FALSE(fs::exists(out + "/order_items_sketch.pdf"));
     EXPECT_NE(r.out.find("Записано отчетов: 2"), std::string::npos) << r.out;
 
     const std::string selection = proc.Path("s.ffs370");
@@ -164,19 +164,19 @@ TEST_F(ReportRunCli, GroupGoesOnPastAMissingTemplateAndStopsNothingForAFailingOn
                                   "INSERT INTO \"Report\" (\"Group\",\"SubGroup\",\"USE\",\"Name\",\"FileName\",\"Default\",\"Copies\") "
                                   "VALUES (11,1,1,'Сломанный','broken.xml',1,1);\n"
                                   "INSERT INTO \"Report\" (\"Group\",\"SubGroup\",\"USE\",\"Name\",\"FileName\",\"Default\",\"Copies\") "
-                                  "VALUES (11,1,1,'Спецификация','spec.xml',1,1);\n");
+                                  "VALUES (11,1,1,'Спецификация','order_items.xml',1,1);\n");
     ASSERT_EQ(proc.Run({"report", "load-list", sql, "--into", other}).status, 0);
     std::ofstream(other + "/broken.xml") << "<report><title height='5' colour='red'/></report>";
     const std::string out = proc.Path("group");
     RunResult r = Ftf({"report", "group", order, "-o", out, "--reports", other});
     // The missing template is reported and skipped, the broken one fails without a file, the
-    // specification after them is still written; the failure decides the status.
+    // item list after them is still written; the failure decides the status.
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("Невозможно найти файл отчета!"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("Ошибка печати группы отчетов!"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("нет атрибута «colour»"), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(out + "/broken.pdf"));
-    EXPECT_TRUE(fs::exists(out + "/spec.pdf"));
+    EXPECT_TRUE(fs::exists(out + "/order_items.pdf"));
     EXPECT_NE(r.out.find("Записано отчетов: 1"), std::string::npos) << r.out;
 }
 
@@ -191,7 +191,7 @@ TEST_F(ReportRunCli, ATemplateThatFailsToLoadIsNotRun) {
         << r.err;
     EXPECT_FALSE(fs::exists(pdf));
 
-    r = Ftf({"report", "run", Template("spec.xml"), order});
+    r = Ftf({"report", "run", Template("order_items.xml"), order});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("-o ФАЙЛ.pdf"), std::string::npos) << r.err;
 }

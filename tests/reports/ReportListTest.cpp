@@ -42,16 +42,16 @@ TEST_F(ReportListTest, GroupsShowAllAndTheGroupPrint) {
     TReportList orders(dm, kOrderReportGroup);
     orders.Refresh();
     EXPECT_EQ(Names(orders),
-              (std::vector<std::string>{"spec.xml", "spec_sketch.xml", "invoice.xml", "order_matlist.xml"}));
+              (std::vector<std::string>{"order_items.xml", "order_items_sketch.xml", "invoice.xml", "order_matlist.xml"}));
     orders.SetShowAll(true);
-    EXPECT_EQ(Names(orders), (std::vector<std::string>{"spec.xml", "spec_sketch.xml", "invoice.xml",
-                                                       "order_matlist.xml", "%SPEC.FRF"}));
+    EXPECT_EQ(Names(orders), (std::vector<std::string>{"order_items.xml", "order_items_sketch.xml", "invoice.xml",
+                                                       "order_matlist.xml", "%ORDER_ITEMS.FRF"}));
     ASSERT_NE(orders.FindByName("счет заказчику"), nullptr);
     EXPECT_EQ(orders.FindByName("Счет заказчику")->Copies, 2);
 
     std::vector<std::string> group;
     for (const TReportListRow* r : orders.GroupRows()) group.push_back(r->FileName);
-    EXPECT_EQ(group, (std::vector<std::string>{"spec.xml", "invoice.xml"}));
+    EXPECT_EQ(group, (std::vector<std::string>{"order_items.xml", "invoice.xml"}));
     // Edits steer this list only; reading it again shows the stored values.
     orders.Rows()[0].Default = false;
     orders.Rows()[2].Copies = 5;
@@ -70,9 +70,9 @@ TEST_F(ReportListTest, GroupsShowAllAndTheGroupPrint) {
 class GroupPrintTest : public ReportListTest {
 protected:
     GroupPrintTest() {
-        for (const char* name : {"spec.xml", "invoice.xml"}) std::ofstream(dir.Path() / name) << "<report/>";
+        for (const char* name : {"order_items.xml", "invoice.xml"}) std::ofstream(dir.Path() / name) << "<report/>";
         list.Refresh();
-        list.Rows()[1].Default = true;  // spec_sketch.xml: no template anywhere
+        list.Rows()[1].Default = true;  // order_items_sketch.xml: no template anywhere
     }
     ReportRunner Runner() {
         return [this](const TReportListRow& row, const std::string& file) {
@@ -90,20 +90,20 @@ protected:
 TEST_F(GroupPrintTest, AMissingTemplateAsksWhetherToGoOn) {
     prompter.AnswerButton(1);
     EXPECT_EQ(list.PrintGroup(Runner()), 2);
-    EXPECT_EQ(printed, (std::vector<std::string>{"spec.xml x1", "invoice.xml x2"}));
+    EXPECT_EQ(printed, (std::vector<std::string>{"order_items.xml x1", "invoice.xml x2"}));
     ASSERT_EQ(prompter.Calls().size(), 1u);
     EXPECT_EQ(prompter.Calls()[0].text,
-              "Невозможно найти файл отчета!\r\n" + (dir.Path() / "spec_sketch.xml").string());
+              "Невозможно найти файл отчета!\r\n" + (dir.Path() / "order_items_sketch.xml").string());
     EXPECT_EQ(prompter.Calls()[0].details, (std::vector<std::string>{"Продолжить", "Остановить", "Вопрос"}));
 
     printed.clear();
     prompter.AnswerButton(2);
     EXPECT_EQ(list.PrintGroup(Runner()), 1);
-    EXPECT_EQ(printed, (std::vector<std::string>{"spec.xml x1"}));
+    EXPECT_EQ(printed, (std::vector<std::string>{"order_items.xml x1"}));
 }
 
 TEST_F(GroupPrintTest, AFailingReportAsksWhetherToGoOnAndASingleRunShowsAMissingTemplate) {
-    failing = "spec.xml";
+    failing = "order_items.xml";
     prompter.AnswerButton(1);
     prompter.AnswerButton(2);  // stop at the missing template
     EXPECT_EQ(list.PrintGroup(Runner()), 0);
@@ -115,7 +115,7 @@ TEST_F(GroupPrintTest, AFailingReportAsksWhetherToGoOnAndASingleRunShowsAMissing
     EXPECT_FALSE(list.RunReport(list.Rows()[1], Runner()));
     EXPECT_EQ(prompter.Texts(PromptCall::Kind::Error),
               (std::vector<std::string>{"Невозможно найти файл отчета!\r\nФайл: " +
-                                        (dir.Path() / "spec_sketch.xml").string() + "."}));
+                                        (dir.Path() / "order_items_sketch.xml").string() + "."}));
     EXPECT_TRUE(list.RunReport(list.Rows()[2], Runner()));
     EXPECT_EQ(printed, (std::vector<std::string>{"invoice.xml x2"}));
     EXPECT_THROW(list.RunReport(list.Rows()[0], Runner()), FtfError);  // the caller shows it
@@ -141,15 +141,15 @@ TEST(ReportTemplates, FoundInTheReportFolderThenAmongTheStandardOnes) {
     TempDir root;
     const fs::path reports = root.Path() / "Reports";
     const fs::path standard = root.Path() / "standard";
-    for (const fs::path& f : {reports / "own.xml", reports / "Spec.xml", reports / "old.frf", reports / "inv.xml",
-                              standard / "spec.xml", standard / "inv.xml", standard / "sel_matlist.xml"}) {
+    for (const fs::path& f : {reports / "own.xml", reports / "Order_Items.xml", reports / "old.frf", reports / "inv.xml",
+                              standard / "order_items.xml", standard / "inv.xml", standard / "sel_matlist.xml"}) {
         fs::create_directories(f.parent_path());
         std::ofstream(f) << "<report/>";
     }
     const TemplateCase cases[] = {
         {"own.xml", "R/own.xml", ""},
         {"%OWN.XML", "R/own.xml", ""},
-        {"SPEC.FRF", "R/Spec.xml", ""},                     // the report folder wins
+        {"ORDER_ITEMS.FRF", "R/Order_Items.xml", ""},                     // the report folder wins
         {"C:\\FENTORN\\REPORTS\\INV.FRF", "R/inv.xml", ""},  // a Windows path: its name here
         {"sel_matlist.xml", "S/sel_matlist.xml", ""},
         {"%SUB\\SEL_MATLIST.Frf", "S/sel_matlist.xml", ""},

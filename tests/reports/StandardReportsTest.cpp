@@ -90,7 +90,7 @@ protected:
 
 TEST_F(StandardReportsTest, OrderDocumentsShowTheTickedPositionsAndTheAmountInWords) {
     TDM_Report provider(dm, *setup, paths);
-    for (const char* name : {"spec.xml", "spec_sketch.xml", "invoice.xml", "order_matlist.xml"}) {
+    for (const char* name : {"order_items.xml", "order_items_sketch.xml", "invoice.xml", "order_matlist.xml"}) {
         SCOPED_TRACE(name);
         provider.SetReportData(&order);
         const TPreparedReport report = Run(name, provider);
@@ -98,7 +98,7 @@ TEST_F(StandardReportsTest, OrderDocumentsShowTheTickedPositionsAndTheAmountInWo
         ASSERT_FALSE(report.Pages.empty());
         const std::string text = PageText(report);
         EXPECT_NE(text.find("Z-31"), std::string::npos) << text;
-        if (std::string(name).rfind("spec", 0) == 0) {
+        if (std::string(name).rfind("order_items", 0) == 0) {
             EXPECT_NE(text.find("Окно 1"), std::string::npos) << text;
             EXPECT_EQ(text.find("Окно 2"), std::string::npos) << text;
         }

@@ -106,7 +106,7 @@ TEST_F(ReportListDlgTest, TicksInTheGridSteerTheGroupPrintWhileTheDialogIsOpen) 
     {
         auto d = Dialog(kOrderReportGroup);
         EXPECT_EQ(d->PrintGroupNow(), 2);
-        EXPECT_EQ(Files(runs), (std::vector<std::string>{"spec.xml", "invoice.xml"}));
+        EXPECT_EQ(Files(runs), (std::vector<std::string>{"order_items.xml", "invoice.xml"}));
         runs.clear();
         d->Grid()->item(0, 0)->setCheckState(Qt::Unchecked);
         d->Grid()->item(3, 0)->setCheckState(Qt::Checked);
@@ -116,7 +116,7 @@ TEST_F(ReportListDlgTest, TicksInTheGridSteerTheGroupPrintWhileTheDialogIsOpen) 
     runs.clear();
     auto again = Dialog(kOrderReportGroup);  // the stored ticks again
     again->PrintGroupNow();
-    EXPECT_EQ(Files(runs), (std::vector<std::string>{"spec.xml", "invoice.xml"}));
+    EXPECT_EQ(Files(runs), (std::vector<std::string>{"order_items.xml", "invoice.xml"}));
 }
 
 }  // namespace
